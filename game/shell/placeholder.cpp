@@ -1,0 +1,1 @@
+// Removed once the shell lands; keeps the game library non-empty meanwhile.
