@@ -1,0 +1,40 @@
+#pragma once
+// The game's program-wide values. The objects (player, ufo, stereo, the four
+// lists) are declared beside their types; the images, font and sounds in
+// game/shell/assets.h and game/shell/audio_cues.h.
+
+#include <array>
+#include <string>
+
+// What the main loop runs each frame.
+enum : int {
+  kStatePlaying = 2,
+  kStateMenu = 3,
+  kStateGameOver = 4,
+  kStateDeath = 5,
+};
+
+extern int GameState;
+extern int exit_flag;
+extern int game_paused;
+extern int ufo_active;
+extern int glasses_mode;  // 0 flat, 1-4 glasses colours
+
+extern float music_volume;
+extern float sound_volume;
+extern int music_level;  // menu steps 0-10
+extern int sound_level;
+
+// The big animated text (level bonus, Game Over).
+extern float text_fx_alpha;
+extern float text_fx_scale;
+extern int text_fx_sep;
+
+extern const std::array<std::string, 11> volume_labels;
+extern const std::array<std::string, 5> menu_labels;
+extern const std::array<std::string, 5> glasses_labels;
+extern const std::string version_caption;
+
+// Puts every value above back to its start-up state (tests run many games
+// in one process).
+void reset_globals();

@@ -1,1 +1,0 @@
-// Removed once the shell lands; keeps the game library non-empty meanwhile.
