@@ -1,0 +1,13 @@
+#pragma once
+// What every frame of every state draws first (the backdrop) and, with the
+// glasses off, last (scan lines and the title banner).
+
+// Clears the frame, draws the background, stars, moon and planet; a non-zero
+// `dim` darkens the result.
+void draw_backdrop(int dim);
+void draw_planet();
+void draw_moon();
+// Flat mode only: dark lines on every odd row in grey `level`.
+void draw_scanlines(int level);
+// Flat mode, menu only: the title banner.
+void draw_title();
