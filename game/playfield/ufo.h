@@ -1,0 +1,25 @@
+#pragma once
+// The enemy saucer. One object, reused for every crossing; ufo_active
+// (game/shell/globals.h) says whether it is on the field.
+
+#include <cstdint>
+
+struct ufo_tag {
+  float x = 0.0f;  // top-left of the drawn image, and centre of the shot hit box
+  float y = 0.0f;
+  float scale = 0.0f;  // 1.0 at a new game, 0.1 less per level, never below 0.7
+  float angle = 0.0f;  // 90 or 270
+  int32_t shot_on = 0;
+  float shot_x = 0.0f;
+  float shot_y = 0.0f;
+  int32_t shot_ang = 0;
+
+  // Puts the saucer at the left or right edge and starts its loop sound.
+  int warp_in();
+  // Move, draw, leave, shot hits, ship collision, fire. While ufo_active.
+  int update();
+  // The saucer's shot, while shot_on, whether or not the saucer is still there.
+  int shot_update();
+};
+
+extern ufo_tag ufo;

@@ -1,0 +1,47 @@
+#pragma once
+// Pixel-exact overlap of transformed images, for the play field's collisions.
+// Image rectangles are turned into quads under the current collision transform
+// (a copy of the drawing matrix), kept in 32 numbered layers and tested
+// against each other by rasterising both and sampling their alpha masks.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TImage;
+class TPixmap;
+
+struct TQuad {
+  TQuad* link = nullptr;  // next in its layer or in the free pool
+  std::shared_ptr<void> id;
+  std::shared_ptr<TPixmap> mask;  // null: solid rectangle
+  int32_t frame = 0;
+  float minx = 0.0f, miny = 0.0f, maxx = 0.0f, maxy = 0.0f;
+  float xyuv[16] = {};
+
+  void SetCoords(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
+};
+
+// The drawing layer calls these whenever its matrix or origin changes, so the
+// test sees images exactly where they are drawn.
+void SetCollisionTransform(float ix, float iy, float jx, float jy);
+void SetCollisionOrigin(float x, float y);
+
+// Empties every layer whose bit is set in `mask` (all layers when 0).
+void ClearQuadLayers(uint32_t mask);
+
+// Builds the quad of `image` at (x, y) under the collision transform, tests it
+// against every quad in the layers of `collide_mask` and returns the ids of
+// those it overlaps, then stores it with `id` in the layers of `write_mask`.
+std::vector<std::shared_ptr<void>> TestImageQuad(const std::shared_ptr<TImage>& image, int32_t x,
+                                                 int32_t y, int32_t frame, uint32_t collide_mask,
+                                                 uint32_t write_mask,
+                                                 std::shared_ptr<void> id = nullptr);
+
+// 1 when the two images, placed, rotated and scaled as they would be drawn,
+// share a screen pixel that is solid (alpha >= 128) in both; else 0.
+// Leaves the drawing rotation and scale as they were.
+int ImagesOverlap(const std::shared_ptr<TImage>& image1, int32_t x1, int32_t y1, int32_t frame1,
+                  float rotation1, float scale_x1, float scale_y1,
+                  const std::shared_ptr<TImage>& image2, int32_t x2, int32_t y2, int32_t frame2,
+                  float rotation2, float scale_x2, float scale_y2);
