@@ -1,0 +1,99 @@
+#pragma once
+// The one drawing surface: which back end and which graphics object are
+// current, presenting frames and pacing them to the requested rate.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum : int {
+  GFX_BACKBUFFER = 2,
+  GFX_ALPHABUFFER = 4,
+  GFX_DEPTHBUFFER = 8,
+  GFX_STENCILBUFFER = 16,
+  GFX_ACCUMBUFFER = 32,
+};
+
+class TGraphicsDriver;
+
+struct TGraphicsMode {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t depth = 0;
+  int32_t hertz = 0;
+};
+
+// Base of every graphics object.
+class TGraphics : public std::enable_shared_from_this<TGraphics> {
+ public:
+  virtual ~TGraphics() = default;
+  virtual std::shared_ptr<TGraphicsDriver> Driver() = 0;
+  virtual void GetSettings(int& width, int& height, int& depth, int& hertz, int& flags) = 0;
+  virtual void Close() = 0;
+};
+
+class TGraphicsDriver : public std::enable_shared_from_this<TGraphicsDriver> {
+ public:
+  virtual ~TGraphicsDriver() = default;
+  virtual std::vector<TGraphicsMode> GraphicsModes() = 0;
+  // `window` is a platform window handle (SDL_Window* here).
+  virtual std::shared_ptr<TGraphics> AttachGraphics(void* window, int flags) = 0;
+  // Null when the surface cannot be made. May throw std::runtime_error.
+  virtual std::shared_ptr<TGraphics> CreateGraphics(int width, int height, int depth, int hertz,
+                                                    int flags) = 0;
+  // Null makes nothing current.
+  virtual void SetGraphics(const std::shared_ptr<TGraphics>& graphics) = 0;
+  virtual void Flip(int sync) = 0;
+};
+
+// depth 0: a window; otherwise full screen. hertz 0: no pacing. The result is
+// current and primary; null when the surface could not be made (see
+// GraphicsError for the reason).
+std::shared_ptr<TGraphics> OpenGraphics(int width, int height, int depth = 0, int hertz = 60,
+                                        int flags = 0);
+// sync 1 waits for the retrace, 0 does not, -1 lets the pacing decide.
+void Flip(int sync = -1);
+int GraphicsWidth();
+int GraphicsHeight();
+int GraphicsDepth();
+int GraphicsHertz();
+int GraphicsFlags();
+
+void SetGraphicsDriver(std::shared_ptr<TGraphicsDriver> driver, int default_flags);
+// Installs the OpenGL back end (default flags 2) when no driver is set yet.
+std::shared_ptr<TGraphicsDriver> GetGraphicsDriver();
+std::shared_ptr<TGraphics> CreateGraphicsObject(int width, int height, int depth, int hertz,
+                                                int flags);
+void SetCurrentGraphics(const std::shared_ptr<TGraphics>& graphics);
+std::shared_ptr<TGraphics> CurrentGraphics();
+std::shared_ptr<TGraphics> PrimaryGraphics();
+void CloseGraphics(const std::shared_ptr<TGraphics>& graphics);
+
+// Bumped on every open and close, never 0; textures made under an older
+// value are rebuilt.
+int GraphicsSeq();
+void BumpGraphicsSeq();
+
+// Software pacing state of Flip(-1), readable for tests and diagnostics.
+struct TFramePacing {
+  int pacing_enabled = 0;
+  int pace_hertz = 0;
+  int frame_ms = 0;
+  int frame_rem = 0;
+  int frame_acc = 0;
+  int32_t next_frame_time = 0;
+};
+const TFramePacing& FramePacing();
+
+// Presentation of windowed surfaces: each surface pixel becomes scale x scale
+// window pixels (default 1). Full-screen surfaces fill the display with the
+// aspect kept whatever this says.
+void SetGraphicsWindowScale(int scale);
+int GraphicsWindowScale();
+// Caption of windowed surfaces.
+void SetGraphicsTitle(const std::string& title);
+const std::string& GraphicsTitle();
+// Why the last surface creation failed ("" when it did not).
+const std::string& GraphicsError();
+void SetGraphicsError(const std::string& message);
