@@ -18,8 +18,8 @@ TEST(Random, SeedEdgeValues) {
   const struct {
     int32_t seed;
     int32_t state;
-  } cases[] = {{0, 4660},          {2147483647, 4660}, {-1, 4660},
-               {INT32_MIN, 4660},  {-2, 2147483646},   {12345, 12345}};
+  } cases[] = {{0, 4660},         {2147483647, 4660}, {-1, 4660},
+               {INT32_MIN, 4660}, {-2, 2147483646},   {12345, 12345}};
   for (const auto& c : cases) {
     SeedRandom(c.seed);
     EXPECT_EQ(RandomState(), c.state) << "seed " << c.seed;
@@ -74,8 +74,8 @@ TEST(Clock, OverrideAndNegativeSleep) {
   const int32_t before = TickCount();
   SleepMilliseconds(32);
   SleepMilliseconds(-1);
-  EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(TickCount()) - static_cast<uint32_t>(before)),
-            32);
+  EXPECT_EQ(
+      static_cast<int32_t>(static_cast<uint32_t>(TickCount()) - static_cast<uint32_t>(before)), 32);
   SetClockOverride({});
   const int32_t a = TickCount();
   SleepMilliseconds(-5);
