@@ -22,15 +22,11 @@ struct TQuad {
   void SetCoords(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 };
 
-// The drawing layer calls these whenever its matrix or origin changes, so the
-// test sees images exactly where they are drawn.
-void SetCollisionTransform(float ix, float iy, float jx, float jy);
-void SetCollisionOrigin(float x, float y);
-
 // Empties every layer whose bit is set in `mask` (all layers when 0).
 void ClearQuadLayers(uint32_t mask);
 
-// Builds the quad of `image` at (x, y) under the collision transform, tests it
+// Builds the quad of `image` at (x, y) under the collision transform (the
+// drawing matrix, gfx/draw2d.h) and the drawing origin, tests it
 // against every quad in the layers of `collide_mask` and returns the ids of
 // those it overlaps, then stores it with `id` in the layers of `write_mask`.
 std::vector<std::shared_ptr<void>> TestImageQuad(const std::shared_ptr<TImage>& image, int32_t x,
