@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri
   libpng-dev zlib1g-dev libfreetype-dev
   libvorbis-dev libogg-dev
+  fonts-play fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
