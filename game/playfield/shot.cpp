@@ -1,0 +1,48 @@
+#include "game/playfield/shot.h"
+
+#include <memory>
+
+#include "gfx/draw2d.h"
+#include "platform/numeric.h"
+
+TList<shot_tag> shot_list;
+
+int shot_tag::create_new(float x, float y, float angle) {
+  auto shot = std::make_shared<shot_tag>();
+  // The 3x3 dot is drawn from its top-left corner; this centres it on (x, y).
+  shot->x = x - 1.0f;
+  shot->y = y - 1.0f;
+  shot->angle = angle;
+  shot_list.AddLast(std::move(shot));
+  return 0;
+}
+
+int shot_tag::erase_all() {
+  shot_list.Clear();
+  return 0;
+}
+
+int shot_tag::update() {
+  x = static_cast<float>(x + SinDeg(angle) * 4);
+  y = static_cast<float>(y - CosDeg(angle) * 4);
+
+  SetBlend(BLEND_MASK);
+  SetColor(255, 255, 255);
+  DrawOval(x, y, 3.0f, 3.0f);
+
+  // Exactly on the edge is still on screen; the overshoot is dropped.
+  if (x < 0.0f) {
+    x = 640.0f;
+  } else if (x > 640.0f) {
+    x = 0.0f;
+  }
+  if (y < 0.0f) {
+    y = 480.0f;
+  } else if (y > 480.0f) {
+    y = 0.0f;
+  }
+
+  distance += 1;
+  if (distance > 110) shot_list.Remove(this);
+  return 0;
+}
