@@ -23,8 +23,8 @@ class TPixmap;      // gfx/pixmap.h
 
 class TDraw2DDriver : public TGraphicsDriver {
  public:
-  virtual std::shared_ptr<TImageFrame> CreateFrameFromPixmap(
-      const std::shared_ptr<TPixmap>& pixmap, int flags) = 0;
+  virtual std::shared_ptr<TImageFrame> CreateFrameFromPixmap(const std::shared_ptr<TPixmap>& pixmap,
+                                                             int flags) = 0;
   virtual int SetBlend(int mode) = 0;
   virtual int SetAlpha(float alpha) = 0;
   virtual int SetColor(int red, int green, int blue) = 0;

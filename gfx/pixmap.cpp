@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr int kBytesPerPixel[13] = {0, 1, 1, 3, 3, 4, 4, 1, 1, 1, 1, 1, 1};
-constexpr int kAlphaBits[13] = {0, 0, 8, 0, 0, 8, 8, 0, 0, 0, 8, 0, 0};
-
 // The bytes one pixel of `format` holds for 0xAARRGGBB.
 void EncodePixel(int format, uint32_t argb, uint8_t* out) {
   uint8_t a = static_cast<uint8_t>(argb >> 24);
@@ -44,14 +41,6 @@ uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 }
 
 }  // namespace
-
-int BytesPerPixel(int format) {
-  return format >= 0 && format <= 12 ? kBytesPerPixel[format] : 0;
-}
-
-int AlphaBits(int format) {
-  return format >= 0 && format <= 12 ? kAlphaBits[format] : 0;
-}
 
 void TPixmap::FreeBuffer::operator()(uint8_t* p) const {
   std::free(p);

@@ -16,8 +16,14 @@ enum : int {
 
 // Tables for format numbers 0..12 (7..12 are one-byte formats nothing here
 // creates); 0 for anything outside.
-int BytesPerPixel(int format);
-int AlphaBits(int format);
+inline int BytesPerPixel(int format) {
+  constexpr int kBytes[13] = {0, 1, 1, 3, 3, 4, 4, 1, 1, 1, 1, 1, 1};
+  return format >= 0 && format <= 12 ? kBytes[format] : 0;
+}
+inline int AlphaBits(int format) {
+  constexpr int kBits[13] = {0, 0, 8, 0, 0, 8, 8, 0, 0, 0, 8, 0, 0};
+  return format >= 0 && format <= 12 ? kBits[format] : 0;
+}
 inline bool FormatHasAlpha(int format) {
   return AlphaBits(format) != 0;
 }

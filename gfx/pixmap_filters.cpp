@@ -36,47 +36,52 @@ Tap MakeTap(int out_index, float ratio, int src_size) {
 }  // namespace
 
 std::shared_ptr<TPixmap> ApplyMaskColour(const TPixmap& pixmap, int r, int g, int b) {
-  std::shared_ptr<TPixmap> holder;
-  const TPixmap* src = AsRgba(pixmap, holder);
-  if (!src) return nullptr;
-  const int w = src->width;
-  const int h = src->height;
-  auto out = TPixmap::Create(w, h, PIX_RGBA8888, 4);
+  // Work in place on the RGBA copy: only masked pixels change colour, and
+  // they read only unmasked neighbours, whose colour stays as it was.
+  auto out = pixmap.Convert(PIX_RGBA8888);
   if (!out) return nullptr;
+  const int w = out->width;
+  const int h = out->height;
 
-  std::vector<uint8_t> masked(static_cast<size_t>(w) * h);
+  // One flag per pixel plus a clear border, so the neighbour walk needs no
+  // bounds checks.
+  const int mw = w + 2;
+  std::vector<uint8_t> masked(static_cast<size_t>(mw) * (h + 2), 0);
   for (int y = 0; y < h; ++y) {
-    const uint8_t* p = src->PixelPtr(0, y);
-    for (int x = 0; x < w; ++x, p += 4) {
-      masked[static_cast<size_t>(y) * w + x] = p[0] == r && p[1] == g && p[2] == b;
-    }
+    const uint8_t* p = out->PixelPtr(0, y);
+    uint8_t* m = &masked[static_cast<size_t>(y + 1) * mw + 1];
+    for (int x = 0; x < w; ++x, p += 4) m[x] = p[0] == r && p[1] == g && p[2] == b;
   }
 
   for (int y = 0; y < h; ++y) {
-    const uint8_t* s = src->PixelPtr(0, y);
+    const uint8_t* m = &masked[static_cast<size_t>(y + 1) * mw + 1];
     uint8_t* d = out->PixelPtr(0, y);
-    for (int x = 0; x < w; ++x, s += 4, d += 4) {
-      if (!masked[static_cast<size_t>(y) * w + x]) {
-        d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
+    for (int x = 0; x < w; ++x, d += 4) {
+      if (!m[x]) {
+        d[3] = 255;
         continue;
       }
       // Transparent pixels take their opaque neighbours' average colour, so
       // filtering at a sprite's edge does not bleed the mask colour in.
-      int sum[3] = {0, 0, 0};
-      int n = 0;
-      for (int ny = y - 1; ny <= y + 1; ++ny) {
+      int sum_r = 0, sum_g = 0, sum_b = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int ny = y + dy;
         if (ny < 0 || ny >= h) continue;
-        for (int nx = x - 1; nx <= x + 1; ++nx) {
-          if (nx < 0 || nx >= w || masked[static_cast<size_t>(ny) * w + nx]) continue;
-          const uint8_t* q = src->PixelPtr(nx, ny);
-          sum[0] += q[0], sum[1] += q[1], sum[2] += q[2];
+        const uint8_t* mrow = m + dy * mw;
+        if (mrow[x - 1] & mrow[x] & mrow[x + 1]) continue;  // common inside masked areas
+        const uint8_t* row = out->PixelPtr(0, ny);
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx;
+          if (nx < 0 || nx >= w || mrow[x + dx]) continue;
+          const uint8_t* q = row + nx * 4;
+          sum_r += q[0], sum_g += q[1], sum_b += q[2];
           ++n;
         }
       }
       if (n > 0) {
-        d[0] = static_cast<uint8_t>(sum[0] / n);
-        d[1] = static_cast<uint8_t>(sum[1] / n);
-        d[2] = static_cast<uint8_t>(sum[2] / n);
+        d[0] = static_cast<uint8_t>(sum_r / n);
+        d[1] = static_cast<uint8_t>(sum_g / n);
+        d[2] = static_cast<uint8_t>(sum_b / n);
       } else {
         d[0] = d[1] = d[2] = 0;
       }
