@@ -22,6 +22,7 @@ class mixer;
 // An output that pulls mixed blocks from the mixer it makes at open.
 class audiodevice {
  public:
+  audiodevice();
   virtual ~audiodevice();
   // 0 on success, -1 when the device cannot be opened.
   virtual int open() = 0;

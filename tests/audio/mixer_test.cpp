@@ -1,0 +1,318 @@
+// The block mix driven by hand under a fake clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/mixer.h"
+
+namespace {
+
+constexpr int kBlock = 1024;  // int16 values per pull, 512 frames
+constexpr int kFrames = kBlock / 2;
+constexpr int kDelayFrames = 882;  // 20 ms at 44100 Hz
+
+struct Frame {
+  int left;
+  int right;
+};
+
+class MixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetClockOverride({[this] { return now_; }, {}});
+    auto device = std::make_unique<softmix::pulldevice>(kBlock);
+    device_ = device.get();
+    ASSERT_EQ(MixerInit(std::move(device)), 0);
+  }
+  void TearDown() override {
+    MixerClose();
+    for (MixerSample* s : samples_) MixerFreeSample(s);
+    SetClockOverride({});
+  }
+
+  // Pulls `blocks` blocks and returns them as frames.
+  std::vector<Frame> Pull(int blocks) {
+    std::vector<Frame> out;
+    std::vector<int16_t> block(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+      device_->pull(block.data());
+      for (int i = 0; i < kBlock; i += 2) out.push_back({block[i], block[i + 1]});
+    }
+    return out;
+  }
+
+  MixerSample* Keep(MixerSample* s) {
+    EXPECT_NE(s, nullptr);
+    samples_.push_back(s);
+    return s;
+  }
+  MixerSample* Constant16(int frames, int16_t value, int loop = 0) {
+    std::vector<int16_t> data(frames, value);
+    return Keep(MixerCreateSample(frames, 16, 1, 44100, data.data(), loop));
+  }
+
+  uint32_t now_ = 1000;
+  softmix::pulldevice* device_ = nullptr;
+  std::vector<MixerSample*> samples_;
+};
+
+int FirstSounding(const std::vector<Frame>& frames, bool left) {
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if ((left ? frames[i].left : frames[i].right) != 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int CountSounding(const std::vector<Frame>& frames) {
+  int n = 0;
+  for (const Frame& f : frames) n += (f.left != 0 || f.right != 0);
+  return n;
+}
+
+TEST_F(MixerTest, OneShotPlaysOnceAfterTheStartDelayAndReportsFinished) {
+  MixerSample* s = Constant16(1000, 1234);
+  const int32_t channel = MixerAllocChannel();
+  ASSERT_NE(channel, 0);
+  EXPECT_EQ(MixerPlay(s, 0, channel), channel);
+  EXPECT_EQ(MixerChannelStatus(channel), MIXER_PLAYONCE);
+
+  const auto out = Pull(8);
+  EXPECT_EQ(FirstSounding(out, true), kDelayFrames);
+  EXPECT_EQ(CountSounding(out), 1000);
+  for (int i = kDelayFrames; i < kDelayFrames + 1000; ++i) {
+    ASSERT_EQ(out[i].left, 1234) << i;
+    ASSERT_EQ(out[i].right, 1234) << i;
+  }
+  EXPECT_EQ(MixerChannelStatus(channel), MIXER_FINISHED);
+  EXPECT_EQ(MixerChannelPosition(channel), 1000);
+}
+
+TEST_F(MixerTest, VoiceWithoutChannelFinishesAfterItsSoundIsFreed) {
+  std::vector<int16_t> data(300, -500);
+  MixerSample* s = MixerCreateSample(300, 16, 1, 44100, data.data(), 0);
+  const int32_t handle = MixerPlay(s, 0, 0);
+  ASSERT_NE(handle, 0);
+  MixerFreeSample(s);  // the voice keeps its own reference
+  const auto out = Pull(4);
+  EXPECT_EQ(CountSounding(out), 300);
+  EXPECT_EQ(MixerChannelStatus(handle), 0);  // temporary: recycled when done
+  // Its voice and slot are reused by the next start; the old handle reaches nothing.
+  const int32_t next = MixerPlay(Constant16(10, 1), 1, 0);
+  EXPECT_NE(next, 0);
+  EXPECT_EQ(MixerChannelStatus(handle), 0);
+}
+
+TEST_F(MixerTest, LoopingVoiceWrapsWithoutAClick) {
+  // Four periods of a cosine; played at a rate with a fraction so the wrap
+  // falls between samples and the guard frame is interpolated.
+  constexpr int kLen = 400;
+  constexpr double kAmp = 8000;
+  std::vector<int16_t> data(kLen);
+  for (int i = 0; i < kLen; ++i)
+    data[i] = static_cast<int16_t>(std::lround(kAmp * std::cos(2 * M_PI * i / 100)));
+  MixerSample* s = Keep(MixerCreateSample(kLen, 16, 1, 44100, data.data(), 1));
+  const int32_t h = MixerPlay(s, 1, 0);
+  MixerSetRate(h, 1.37f);
+  MixerSetPaused(h, 0);
+  EXPECT_EQ(MixerChannelStatus(h), MIXER_LOOPING);
+
+  const auto out = Pull(12);  // about 11 loops
+  const double step = std::trunc(1.37f * 65536.0) / 65536.0;
+  for (size_t k = kDelayFrames; k < out.size(); ++k) {
+    const double ideal = kAmp * std::cos(2 * M_PI * (k - kDelayFrames) * step / 100);
+    ASSERT_NEAR(out[k].left, ideal, 12) << "frame " << k;
+  }
+  EXPECT_EQ(MixerChannelStatus(h), MIXER_LOOPING);
+}
+
+TEST_F(MixerTest, CuedVoiceStartsAtTheVolumeSetWhilePaused) {
+  for (bool mixed_while_paused : {false, true}) {
+    MixerSample* s = Constant16(2000, 8000);
+    const int32_t h = MixerPlay(s, 1, 0);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(MixerChannelStatus(h), MIXER_PLAYONCE | MIXER_PAUSED);
+    if (mixed_while_paused) {
+      EXPECT_EQ(CountSounding(Pull(3)), 0);
+    }
+    MixerSetVolume(h, 0.5f);
+    MixerSetPaused(h, 0);
+    const auto out = Pull(8);
+    const int first = FirstSounding(out, true);
+    ASSERT_GE(first, 0);
+    for (int i = first; i < first + 2000; ++i) ASSERT_EQ(out[i].left, 4000) << i;
+    MixerStopChannel(h);
+  }
+}
+
+TEST_F(MixerTest, VolumeChangeRampsAcrossOneBlock) {
+  const int32_t h = MixerPlay(Constant16(100, 8000, 1), 0, 0);
+  auto out = Pull(3);
+  ASSERT_EQ(out.back().left, 8000);
+
+  MixerSetVolume(h, 0.0f);
+  out = Pull(2);
+  EXPECT_GE(out[0].left, 7900);
+  EXPECT_NEAR(out[kFrames / 2].left, 4000, 50);
+  EXPECT_LE(out[kFrames - 1].left, 100);
+  for (int i = 1; i < kFrames; ++i) ASSERT_LE(out[i].left, out[i - 1].left) << i;
+  for (int i = kFrames; i < 2 * kFrames; ++i) ASSERT_EQ(out[i].left, 0) << i;
+  EXPECT_EQ(MixerChannelStatus(h), MIXER_LOOPING);  // silent, still playing
+}
+
+TEST_F(MixerTest, VoicesSoundTwentyMillisecondsAfterTheirStartCalls) {
+  MixerSample* s = Constant16(5000, 3000);
+  const int32_t a = MixerPlay(s, 1, 0);
+  const int32_t b = MixerPlay(s, 1, 0);
+  now_ += 5;
+  const int32_t c = MixerPlay(s, 1, 0);
+  MixerSetPan(a, -1.0f);  // a left only, b right only, c left only
+  MixerSetPan(b, 1.0f);
+  MixerSetPan(c, -1.0f);
+  for (int32_t h : {a, b, c}) MixerSetPaused(h, 0);
+  now_ += 3;  // the first block runs 8 ms after a and b, 3 ms after c
+
+  const auto out = Pull(4);
+  const int expected_ab = (20 - 8) * 44100 / 1000;
+  EXPECT_EQ(FirstSounding(out, true), expected_ab);
+  EXPECT_EQ(FirstSounding(out, false), expected_ab);
+  const int expected_c = (20 - 3) * 44100 / 1000;
+  EXPECT_EQ(out[expected_c - 1].left, 3000);
+  EXPECT_EQ(out[expected_c].left, 6000);
+}
+
+TEST_F(MixerTest, LoudVoicesClipInsteadOfWrapping) {
+  for (int16_t value : {int16_t{30000}, int16_t{-30000}}) {
+    MixerSample* s = Constant16(1000, value);
+    const int32_t single = MixerPlay(s, 0, 0);
+    auto out = Pull(4);
+    EXPECT_EQ(out[kDelayFrames + 10].left, value);
+    MixerStopChannel(single);
+    for (int i = 0; i < 4; ++i) MixerPlay(s, 0, 0);
+    out = Pull(4);
+    EXPECT_EQ(out[kDelayFrames + 10].left, value > 0 ? 32767 : -32768);
+    EXPECT_EQ(out[kDelayFrames + 10].right, value > 0 ? 32767 : -32768);
+  }
+}
+
+TEST_F(MixerTest, StaleHandleDoesNothingOnceItsSlotIsReused) {
+  const int32_t old_handle = MixerAllocChannel();
+  MixerStopChannel(old_handle);
+  const int32_t reused = MixerAllocChannel();
+  ASSERT_EQ(reused & 4095, old_handle & 4095);
+  ASSERT_NE(reused, old_handle);
+
+  ASSERT_EQ(MixerPlay(Constant16(100, 2000, 1), 0, reused), reused);
+  MixerSetVolume(old_handle, 0.0f);
+  MixerSetPaused(old_handle, 1);
+  MixerSetRate(old_handle, 3.0f);
+  MixerStopChannel(old_handle);
+  MixerFreeChannel(old_handle);
+  EXPECT_EQ(MixerPlay(Constant16(100, 9, 1), 0, old_handle), 0);
+  EXPECT_EQ(MixerChannelStatus(old_handle), 0);
+  EXPECT_EQ(MixerChannelPosition(old_handle), 0);
+
+  const auto out = Pull(4);
+  EXPECT_EQ(MixerChannelStatus(reused), MIXER_LOOPING);
+  for (size_t i = kDelayFrames; i < out.size(); ++i) ASSERT_EQ(out[i].left, 2000) << i;
+}
+
+TEST_F(MixerTest, PanAndDepthSetTheGainsOfEachSide) {
+  const struct {
+    float pan, depth;
+    int left, right;
+  } cases[] = {
+      {0, 0, 8000, 8000},      {0.5f, 0, 4000, 8000}, {-0.5f, 0, 8000, 4000},
+      {1, 0, 0, 8000},         {-1, 0, 8000, 0},      {0, -1, 8000, -8000},
+      {0.5f, -1, 4000, -8000}, {0, 0.5f, 8000, 8000}, {5, 0, 0, 8000},
+  };
+  for (const auto& c : cases) {
+    const int32_t h = MixerPlay(Constant16(2000, 8000), 1, 0);
+    MixerSetPan(h, c.pan);
+    MixerSetDepth(h, c.depth);
+    MixerSetPaused(h, 0);
+    const auto out = Pull(3);
+    EXPECT_EQ(out[kDelayFrames + 5].left, c.left) << "pan " << c.pan << " depth " << c.depth;
+    EXPECT_EQ(out[kDelayFrames + 5].right, c.right) << "pan " << c.pan << " depth " << c.depth;
+    MixerStopChannel(h);
+    Pull(1);
+  }
+}
+
+TEST_F(MixerTest, EightBitAndStereoDataInterpolatePerSide) {
+  // Every source frame is (i * 100, -i * 100) in its own encoding; at half
+  // rate each output frame sits halfway between two source frames.
+  constexpr int kLen = 200;
+  std::vector<int16_t> mono16(kLen), stereo16(2 * kLen);
+  std::vector<uint8_t> mono8(kLen), stereo8(2 * kLen);
+  for (int i = 0; i < kLen; ++i) {
+    mono16[i] = static_cast<int16_t>(i * 100);
+    stereo16[2 * i] = static_cast<int16_t>(i * 100);
+    stereo16[2 * i + 1] = static_cast<int16_t>(-i * 100);
+    mono8[i] = static_cast<uint8_t>(i);
+    stereo8[2 * i] = static_cast<uint8_t>(i);
+    stereo8[2 * i + 1] = static_cast<uint8_t>(255 - i);
+  }
+  const struct {
+    const char* name;
+    int bits, channels;
+    const void* data;
+    int left0, right0, left_step, right_step;  // output frame k = base + k * step
+  } cases[] = {
+      {"mono16", 16, 1, mono16.data(), 0, 0, 50, 50},
+      {"stereo16", 16, 2, stereo16.data(), 0, 0, 50, -50},
+      {"mono8", 8, 1, mono8.data(), -32768, -32768, 128, 128},
+      {"stereo8", 8, 2, stereo8.data(), -32768, 32512, 128, -128},
+  };
+  for (const auto& c : cases) {
+    MixerSample* s = Keep(MixerCreateSample(kLen, c.bits, c.channels, 44100, c.data, 0));
+    const int32_t h = MixerAllocChannel();
+    MixerPlay(s, 1, h);
+    MixerSetRate(h, 0.5f);
+    MixerSetPaused(h, 0);
+    const auto out = Pull(4);
+    for (int k = 0; k < 2 * (kLen - 1); ++k) {
+      const Frame f = out[kDelayFrames + k];
+      ASSERT_EQ(f.left, c.left0 + k * c.left_step) << c.name << " frame " << k;
+      ASSERT_EQ(f.right, c.right0 + k * c.right_step) << c.name << " frame " << k;
+    }
+    EXPECT_EQ(MixerChannelStatus(h), MIXER_FINISHED) << c.name;
+    EXPECT_EQ(MixerChannelPosition(h), kLen) << c.name;
+    MixerFreeChannel(h);
+  }
+}
+
+TEST_F(MixerTest, GrowingSampleWaitsForFramesStillBeingDecoded) {
+  constexpr int kLen = 4000;
+  MixerSample* s = Keep(MixerCreateGrowingSample(kLen, 16, 2, 44100, 0));
+  std::vector<int16_t> frames(2 * kLen);
+  for (int i = 0; i < kLen; ++i) {
+    frames[2 * i] = static_cast<int16_t>(1 + i % 1000);
+    frames[2 * i + 1] = static_cast<int16_t>(-1 - i % 1000);
+  }
+  EXPECT_EQ(MixerSampleAppend(s, frames.data(), 1000), 1000);
+  const int32_t h = MixerAllocChannel();
+  MixerPlay(s, 0, h);
+  auto out = Pull(6);
+  EXPECT_LT(CountSounding(out), 1000);
+  EXPECT_EQ(MixerChannelStatus(h), MIXER_PLAYONCE);
+
+  EXPECT_EQ(MixerSampleAppend(s, frames.data() + 2000, 5000), kLen - 1000);
+  MixerSampleFinish(s);
+  const auto rest = Pull(12);
+  out.insert(out.end(), rest.begin(), rest.end());
+  std::vector<Frame> heard;
+  for (const Frame& f : out) {
+    if (f.left != 0 || f.right != 0) heard.push_back(f);
+  }
+  ASSERT_EQ(heard.size(), size_t{kLen});
+  for (int i = 0; i < kLen; ++i) {
+    ASSERT_EQ(heard[i].left, frames[2 * i]) << i;
+    ASSERT_EQ(heard[i].right, frames[2 * i + 1]) << i;
+  }
+  EXPECT_EQ(MixerChannelStatus(h), MIXER_FINISHED);
+}
+
+}  // namespace
