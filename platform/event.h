@@ -33,7 +33,7 @@ class TEvent : public std::enable_shared_from_this<TEvent> {
  public:
   int32_t id = 0;
   std::shared_ptr<void> source;  // null for events of the drawing window
-  int32_t data = 0;  // key code, mouse button, wheel notches or character
+  int32_t data = 0;              // key code, mouse button, wheel notches or character
   int32_t mods = 0;
   int32_t x = 0, y = 0;  // pointer position in surface coordinates
   std::shared_ptr<void> extra;

@@ -71,8 +71,12 @@ int32_t MouseZ();  // wheel notches accumulated
 void MoveMouse(int32_t x, int32_t y);
 // The pointer is shown when visible is non-zero or it is outside the window.
 void SetMouseVisible(int32_t visible);
-inline void HideMouse() { SetMouseVisible(0); }
-inline void ShowMouse() { SetMouseVisible(1); }
+inline void HideMouse() {
+  SetMouseVisible(0);
+}
+inline void ShowMouse() {
+  SetMouseVisible(1);
+}
 
 // 1 between losing and regaining the focus; key and mouse state is cleared
 // on both.
@@ -80,9 +84,9 @@ int32_t IsAppSuspended();
 // 1 once per close request (window close or quit), then 0.
 int32_t TakeQuitRequest();
 
-// Installs the polled-input hook (priority 0) on the emit-event chain and
-// clears key and mouse state. Only events whose source is `source` count;
-// null accepts all. A second call while installed does nothing.
+// Clears key and mouse state and installs the polled-input hook (priority 0)
+// on the emit-event chain, once. Only events whose source is `source` count;
+// null accepts all.
 void EnablePolledInput(std::shared_ptr<void> source = {});
 void DisablePolledInput();
 

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdl/sdl_keymap.h"
+
+namespace {
+
+SDL_Keysym Key(SDL_Scancode sc, SDL_Keycode sym, Uint16 mod = KMOD_NUM) {
+  SDL_Keysym k{};
+  k.scancode = sc;
+  k.sym = sym;
+  k.mod = mod;
+  return k;
+}
+
+}  // namespace
+
+TEST(InputKeymap, WindowsCodesOfTheKeyboard) {
+  const struct {
+    SDL_Scancode sc;
+    SDL_Keycode sym;
+    Uint16 mod;
+    int32_t vk;
+  } cases[] = {
+      {SDL_SCANCODE_A, SDLK_a, KMOD_NUM, 65},
+      {SDL_SCANCODE_Z, SDLK_z, KMOD_NUM, 90},
+      {SDL_SCANCODE_Q, SDLK_a, KMOD_NUM, 65},  // AZERTY: letters follow the layout
+      {SDL_SCANCODE_Q, 0x0439, KMOD_NUM, 81},  // Cyrillic: by position
+      {SDL_SCANCODE_0, SDLK_0, KMOD_NUM, 48},
+      {SDL_SCANCODE_1, SDLK_AMPERSAND, KMOD_NUM, 49},  // AZERTY digit row
+      {SDL_SCANCODE_9, SDLK_9, KMOD_NUM, 57},
+      {SDL_SCANCODE_F1, SDLK_F1, KMOD_NUM, 112},
+      {SDL_SCANCODE_F12, SDLK_F12, KMOD_NUM, 123},
+      {SDL_SCANCODE_F13, SDLK_F13, KMOD_NUM, 124},
+      {SDL_SCANCODE_F24, SDLK_F24, KMOD_NUM, 135},
+      {SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_NUM, 37},
+      {SDL_SCANCODE_UP, SDLK_UP, KMOD_NUM, 38},
+      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_NUM, 39},
+      {SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NUM, 40},
+      {SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NUM, 32},
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NUM, 27},
+      {SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NUM, 13},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NUM, 13},
+      {SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NUM, 96},
+      {SDL_SCANCODE_KP_9, SDLK_KP_9, KMOD_NUM, 105},
+      {SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, KMOD_NUM, 106},
+      {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, KMOD_NUM, 107},
+      {SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, KMOD_NUM, 109},
+      {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM, 110},
+      {SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, KMOD_NUM, 111},
+      {SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NONE, 37},  // Num Lock off: arrows
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NONE, 38},
+      {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NONE, 46},
+      {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, KMOD_NUM, 186},
+      {SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_NUM, 187},
+      {SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_NUM, 188},
+      {SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_NUM, 189},
+      {SDL_SCANCODE_PERIOD, SDLK_PERIOD, KMOD_NUM, 190},
+      {SDL_SCANCODE_SLASH, SDLK_SLASH, KMOD_NUM, 191},
+      {SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, KMOD_NUM, 192},
+      {SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_NUM, 219},
+      {SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, KMOD_NUM, 220},
+      {SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, KMOD_NUM, 221},
+      {SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, KMOD_NUM, 222},
+      {SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS, KMOD_NUM, 226},
+      {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NUM, 160},
+      {SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, KMOD_NUM, 161},
+      {SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_NUM, 162},
+      {SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_NUM, 163},
+      {SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NUM, 164},
+      {SDL_SCANCODE_RALT, SDLK_RALT, KMOD_NUM, 165},
+      {SDL_SCANCODE_LGUI, SDLK_LGUI, KMOD_NUM, 91},
+      {SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, KMOD_NUM, 0},
+      {static_cast<SDL_Scancode>(SDL_NUM_SCANCODES + 5), 0, KMOD_NUM, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(VirtualKeyFromSDL(Key(c.sc, c.sym, c.mod)), c.vk)
+        << SDL_GetScancodeName(c.sc) << " mod " << c.mod;
+  }
+}
+
+TEST(InputKeymap, NoKeyGivesTheGenericModifierCodes) {
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+    for (Uint16 mod : {Uint16{KMOD_NONE}, Uint16{KMOD_NUM}}) {
+      const int32_t vk = VirtualKeyFromSDL(Key(static_cast<SDL_Scancode>(sc), SDLK_UNKNOWN, mod));
+      EXPECT_TRUE(vk != 16 && vk != 17 && vk != 18) << SDL_GetScancodeName(SDL_Scancode(sc));
+    }
+  }
+}
+
+TEST(InputKeymap, ModifierMask) {
+  EXPECT_EQ(ModifierMaskFromSDL(KMOD_RSHIFT | KMOD_LCTRL | KMOD_RALT | KMOD_LGUI | KMOD_NUM), 15);
+  EXPECT_EQ(ModifierMaskFromSDL(KMOD_LALT | KMOD_CAPS), 4);
+}
