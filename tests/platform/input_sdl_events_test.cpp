@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/sdl/sdl_system_driver.h"
 
 namespace {
 
@@ -324,4 +325,65 @@ TEST_F(InputSDLEvents, QueryFromInsideAHookDoesNotNestAPoll) {
   // A nested poll would have finished B before A.
   EXPECT_EQ(order, (std::vector<int32_t>{KEY_A, KEY_A + 1}));
   EXPECT_EQ(KeyHitCount(KEY_A), 1);
+}
+
+TEST_F(InputSDLEvents, PointerVisibilityDoesNotAccumulate) {
+  OpenWindow(640, 480);
+  SetMouseVisible(0);
+  SetMouseVisible(0);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  SetMouseVisible(1);  // one call undoes any number of hides
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  HideMouse();
+  ShowMouse();
+  ShowMouse();
+  HideMouse();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  ShowMouse();
+}
+
+TEST_F(InputSDLEvents, WaitReturnsWithTheEventsTaken) {
+  Press(SDL_SCANCODE_SPACE);
+  Press(SDL_SCANCODE_RCTRL);
+  WaitSystem();
+  SDL_Event left;
+  EXPECT_EQ(SDL_PeepEvents(&left, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+  EXPECT_EQ(KeyHitCount(KEY_SPACE), 1);
+  EXPECT_EQ(KeyHitCount(KEY_RCONTROL), 1);
+}
+
+TEST_F(InputSDLEvents, WindowObserverSeesWindowEventsAfterInput) {
+  std::vector<std::pair<int, int32_t>> seen;  // window event, suspended at that time
+  SetWindowEventObserver(
+      [&](const SDL_WindowEvent& e) { seen.emplace_back(e.event, IsAppSuspended()); });
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  PollSystem();
+  SetWindowEventObserver({});
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int32_t>>{{SDL_WINDOWEVENT_FOCUS_LOST, 1},
+                                                        {SDL_WINDOWEVENT_SIZE_CHANGED, 1},
+                                                        {SDL_WINDOWEVENT_FOCUS_GAINED, 0}}));
+}
+
+TEST_F(InputSDLEvents, EnterAndLeaveFollowThePointer) {
+  OpenWindow(640, 480);
+  SetInputWindow(window, 1.0f, 0, 0);
+  std::vector<Seen> events;
+  seen_events = &events;
+  AddHook(EmitEventHook(), RecordEvent, {}, 10);
+  Motion(10, 20);
+  Motion(11, 21);
+  Motion(700, 30, SDL_BUTTON_LMASK);  // dragged out while the button is held
+  Motion(12, 22);
+  PollSystem();
+  RemoveHook(EmitEventHook(), RecordEvent);
+
+  std::vector<int32_t> kinds;
+  for (const Seen& s : events) kinds.push_back(s.id);
+  EXPECT_EQ(kinds, (std::vector<int32_t>{EVENT_MOUSEENTER, EVENT_MOUSEMOVE, EVENT_MOUSEMOVE,
+                                         EVENT_MOUSELEAVE, EVENT_MOUSEMOVE, EVENT_MOUSEENTER,
+                                         EVENT_MOUSEMOVE}));
+  EXPECT_EQ(events[0], (Seen{EVENT_MOUSEENTER, 0, 0, 10, 20}));
+  EXPECT_EQ(MouseX(), 12);
 }
