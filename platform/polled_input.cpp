@@ -33,7 +33,6 @@ bool ValidButton(int32_t button) {
   return button >= 1 && button <= 3;
 }
 
-// Events may come from anyone with any data; never index with it unchecked.
 void Press(int32_t* down, int32_t* hits, int32_t index) {
   if (down[index] == 0) {
     down[index] = 1;
@@ -46,6 +45,7 @@ THookData PolledInputHook(int32_t, const THookData& data, const THookData&) {
   PolledInput& s = State();
   if (!event || (s.input_source && s.input_source != event->source)) return data;
 
+  // Events may come from anyone with any data: never index with it unchecked.
   switch (event->id) {
     case EVENT_APPSUSPEND:
       ClearKeyState();
