@@ -126,6 +126,25 @@ TEST(StreamFile, BackslashesAndLetterCaseReachTheSameFile) {
   EXPECT_FALSE(std::filesystem::exists(dir / "Data"));
 }
 
+// The game's own form: relative, backslashed, the directory spelled two ways.
+TEST(StreamFile, RelativeGamePathsShareOneDirectory) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir / "Data");
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  auto w = OpenStream("data\\hiscore.dat", 0, 1);
+  ASSERT_NE(w, nullptr);
+  w->WriteInt(1234);
+  w->Close();
+  EXPECT_EQ(QueryFileKind("data"), 2);
+  EXPECT_EQ(QueryFileKind("Data\\hiscore.dat"), 1);
+  auto r = OpenStream("Data/hiscore.dat", 1, 0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->ReadInt(), 1234);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(dir.Read("Data/hiscore.dat"), (Bytes{0xD2, 0x04, 0, 0}));
+}
+
 TEST(StreamFile, ExactNameWinsOverACaselessMatch) {
   ScratchDir dir;
   std::filesystem::create_directory(dir / "data");
