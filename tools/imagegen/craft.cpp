@@ -76,7 +76,7 @@ Picture DrawFire() {
   Canvas c(9, 14, 8);
   // Exhaust plume: wide at the nozzle (top), a hot point at the bottom.
   c.Over([&](float x, float y, std::size_t) -> Paint {
-    const float t = (y - 0.8f) / 12.4f;  // 0 at the nozzle, 1 at the tip
+    const float t = (y - 1.3f) / 11.9f;  // 0 at the nozzle, 1 at the tip
     if (t < 0 || t > 1) return {};
     const float half = 3.4f * std::pow(1.0f - t, 0.75f) * (0.85f + 0.15f * std::sin(t * 9.0f));
     const float d = std::abs(x - 4.5f) / std::max(half, 0.05f);
@@ -109,10 +109,10 @@ Picture DrawUfo() {
   });
   // Saucer disc with a bright rim band.
   c.Over([&](float x, float y, std::size_t) -> Paint {
-    const float e = Ellipse(x, y, cx, 8.4f, 14.6f, 3.0f);
+    const float e = Ellipse(x, y, cx, 8.4f, 14.1f, 3.0f);
     if (e > 1.0f) return {};
     const float v = (y - 5.4f) / 6.0f;
-    float light = 1.05f - 0.8f * v - 0.18f * (x - cx) / 14.6f;
+    float light = 1.05f - 0.8f * v - 0.18f * (x - cx) / 14.1f;
     light += 0.45f * std::exp(-std::pow((y - 7.3f) / 0.5f, 2.0f));
     Rgb col = Hex(190, 180, 210) * Clamp01(light);
     if (e > 0.8f) col = col * 0.6f;

@@ -74,12 +74,17 @@ Picture DrawPlanet() {
     const float t = (rho - ring_in) / (ring_out - ring_in);
     float d = 0.55f + 0.3f * std::sin(t * 38.0f) * std::sin(t * 11.0f + 1.0f);
     d += 0.25f * Noise2(t * 60.0f, 0.5f, seed);
-    d *= 1.0f - 0.92f * std::exp(-std::pow((t - 0.62f) / 0.035f, 2.0f));  // the gap
+    d = std::max(d, 0.15f);  // never fully clear inside the ring
+    // The gap is thin dust, not empty: a fully clear gap would punch holes into
+    // the masked sprite where it narrows to a pixel.
+    d *= 1.0f - 0.7f * std::exp(-std::pow((t - 0.62f) / 0.035f, 2.0f));
     d *= Smooth(0.0f, 0.06f, t) * Smooth(1.0f, 0.9f, t);
     // The planet's shadow falls across the ring behind it, away from the light.
-    if (!front && u > 0 && std::abs(v / flat) < R * 1.02f) d *= 0.25f;
-    const Rgb col =
+    // It darkens the dust rather than thinning it, so no holes open up.
+    const bool shadowed = !front && u > 0 && std::abs(v / flat) < R * 1.02f;
+    Rgb col =
         Mix(Hex(150, 140, 130), Hex(230, 215, 190), Clamp01(0.5f + 0.5f * std::sin(t * 23.0f)));
+    if (shadowed) col = col * 0.2f;
     return {col * (0.7f + 0.3f * (1.0f - t)), Clamp01(d) * 0.9f};
   };
   c.Over([&](float x, float y, std::size_t) { return ring(x, y, false); });
