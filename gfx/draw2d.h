@@ -56,7 +56,7 @@ class TDraw2DGraphics : public TGraphics {
   int32_t viewport_x = 0, viewport_y = 0, viewport_w = 0, viewport_h = 0;
   float origin_x = 0.0f, origin_y = 0.0f;
   float handle_x = 0.0f, handle_y = 0.0f;  // stored negated
-  std::shared_ptr<TImageFont> image_font;
+  std::shared_ptr<TImageFont> image_font;  // DefaultFont() of gfx/font.h at first
   int32_t blend_mode = BLEND_MASK;
   std::shared_ptr<TGraphics> _graphics;
   std::shared_ptr<TDraw2DDriver> _driver;
@@ -78,10 +78,6 @@ class TDraw2DGraphics : public TGraphics {
 
 // The driver of the current drawing state (null when none).
 std::shared_ptr<TDraw2DDriver> CurrentDraw2DDriver();
-
-// The built-in font every new drawing state starts with. The font module
-// (gfx/font.cpp) provides it; without that module it is null.
-std::shared_ptr<TImageFont> DefaultImageFont();
 
 // The drawing matrix as last derived from rotation and scale, kept for the
 // overlap test; it stays valid when no drawing state is current.

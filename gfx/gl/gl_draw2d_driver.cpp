@@ -1,0 +1,333 @@
+#include "gfx/gl/gl_draw2d_driver.h"
+
+#include <SDL_opengl.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "gfx/gl/gl_image_frame.h"
+#include "gfx/pixmap.h"
+#include "platform/numeric.h"
+
+namespace {
+
+constexpr unsigned kUnknownTexture = ~0u;
+
+struct DrawState {
+  int blend = 0;  // last mode sent; 0 = unknown
+  unsigned char color[4] = {0, 0, 0, 0};
+  float ix = 0, iy = 0, jx = 0, jy = 0;
+  unsigned bound_texture = kUnknownTexture;
+  bool texturing = false;
+};
+
+DrawState& State() {
+  static DrawState state;
+  return state;
+}
+
+unsigned char ClampByte(int v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+// Local point through the matrix, then translated.
+void Vertex(float lx, float ly, float tx, float ty, float offset = 0.0f) {
+  const DrawState& s = State();
+  glVertex2f(lx * s.ix + ly * s.iy + tx + offset, lx * s.jx + ly * s.jy + ty + offset);
+}
+
+// Pixel copies run with blending and the alpha test out of the way.
+class SolidBlendScope {
+ public:
+  explicit SolidBlendScope(TGLDraw2DDriver& driver) : driver_(driver), old_(State().blend) {
+    driver_.SetBlend(BLEND_SOLID);
+  }
+  ~SolidBlendScope() {
+    if (old_ != 0) driver_.SetBlend(old_);
+  }
+  SolidBlendScope(const SolidBlendScope&) = delete;
+  SolidBlendScope& operator=(const SolidBlendScope&) = delete;
+
+ private:
+  TGLDraw2DDriver& driver_;
+  int old_;
+};
+
+}  // namespace
+
+int OvalSegments(float xr, float yr) {
+  int segments = TruncateToInt(std::fabs(xr) + std::fabs(yr));
+  if (segments < 12) segments = 12;
+  return segments & ~3;
+}
+
+void GLBindTexture(unsigned name) {
+  DrawState& s = State();
+  if (s.bound_texture == name) return;
+  s.bound_texture = name;
+  glBindTexture(GL_TEXTURE_2D, name);
+}
+
+void GLEnableTexturing() {
+  DrawState& s = State();
+  if (s.texturing) return;
+  s.texturing = true;
+  glEnable(GL_TEXTURE_2D);
+}
+
+void GLDisableTexturing() {
+  DrawState& s = State();
+  if (!s.texturing) return;
+  s.texturing = false;
+  glDisable(GL_TEXTURE_2D);
+}
+
+void GLTransform(float& ix, float& iy, float& jx, float& jy) {
+  const DrawState& s = State();
+  ix = s.ix;
+  iy = s.iy;
+  jx = s.jx;
+  jy = s.jy;
+}
+
+const unsigned char* GLColorBytes() { return State().color; }
+
+std::vector<TGraphicsMode> TGLDraw2DDriver::GraphicsModes() { return gl_->GraphicsModes(); }
+
+std::shared_ptr<TGraphics> TGLDraw2DDriver::AttachGraphics(void* window, int flags) {
+  auto g = gl_->AttachGraphics(window, flags);
+  if (!g) return nullptr;
+  return TDraw2DGraphics::Create(g, std::static_pointer_cast<TDraw2DDriver>(shared_from_this()));
+}
+
+std::shared_ptr<TGraphics> TGLDraw2DDriver::CreateGraphics(int width, int height, int depth,
+                                                           int hertz, int flags) {
+  auto g = gl_->CreateGraphics(width, height, depth, hertz, flags);
+  if (!g) return nullptr;
+  return TDraw2DGraphics::Create(g, std::static_pointer_cast<TDraw2DDriver>(shared_from_this()));
+}
+
+void TGLDraw2DDriver::SetGraphics(const std::shared_ptr<TGraphics>& graphics) {
+  auto draw = std::dynamic_pointer_cast<TDraw2DGraphics>(graphics);
+  if (!draw) {
+    TDraw2DGraphics::ClearCurrent();
+    gl_->SetGraphics(nullptr);
+    return;
+  }
+  gl_->SetGraphics(draw->_graphics);
+  ResetGLContext(graphics);
+  draw->MakeCurrent();
+}
+
+void TGLDraw2DDriver::Flip(int sync) { gl_->Flip(sync); }
+
+std::shared_ptr<TImageFrame> TGLDraw2DDriver::CreateFrameFromPixmap(
+    const std::shared_ptr<TPixmap>& pixmap, int flags) {
+  if (!pixmap) return nullptr;
+  gl_->SwapSharedContext();
+  std::shared_ptr<TImageFrame> frame;
+  try {
+    frame = TGLImageFrame::CreateFromPixmap(pixmap, flags);
+    glFlush();  // the drawing context reads what the shared one wrote
+  } catch (...) {
+    gl_->SwapSharedContext();
+    throw;
+  }
+  gl_->SwapSharedContext();
+  return frame;
+}
+
+int TGLDraw2DDriver::SetBlend(int mode) {
+  DrawState& s = State();
+  if (mode == s.blend) return 0;
+  s.blend = mode;
+  switch (mode) {
+    case BLEND_MASK:
+      glDisable(GL_BLEND);
+      glEnable(GL_ALPHA_TEST);
+      glAlphaFunc(GL_GEQUAL, 0.5f);
+      break;
+    case BLEND_ALPHA:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDisable(GL_ALPHA_TEST);
+      break;
+    case BLEND_LIGHT:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      glDisable(GL_ALPHA_TEST);
+      break;
+    case BLEND_SHADE:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_DST_COLOR, GL_ZERO);
+      glDisable(GL_ALPHA_TEST);
+      break;
+    default:  // BLEND_SOLID and anything unknown
+      glDisable(GL_BLEND);
+      glDisable(GL_ALPHA_TEST);
+      break;
+  }
+  return 0;
+}
+
+int TGLDraw2DDriver::SetAlpha(float alpha) {
+  DrawState& s = State();
+  if (alpha > 1.0f) alpha = 1.0f;
+  if (!(alpha >= 0.0f)) alpha = 0.0f;
+  s.color[3] = static_cast<unsigned char>(TruncateToInt(alpha * 255.0));
+  glColor4ubv(s.color);
+  return 0;
+}
+
+int TGLDraw2DDriver::SetColor(int red, int green, int blue) {
+  DrawState& s = State();
+  s.color[0] = ClampByte(red);
+  s.color[1] = ClampByte(green);
+  s.color[2] = ClampByte(blue);
+  glColor4ubv(s.color);
+  return 0;
+}
+
+int TGLDraw2DDriver::SetClsColor(int red, int green, int blue) {
+  glClearColor(ClampByte(red) / 255.0f, ClampByte(green) / 255.0f, ClampByte(blue) / 255.0f,
+               1.0f);
+  return 0;
+}
+
+int TGLDraw2DDriver::SetViewport(int x, int y, int width, int height) {
+  if (x == 0 && y == 0 && width == GraphicsWidth() && height == GraphicsHeight()) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, GraphicsHeight() - y - height, width, height);
+  }
+  return 0;
+}
+
+int TGLDraw2DDriver::SetTransform(float ix, float iy, float jx, float jy) {
+  DrawState& s = State();
+  s.ix = ix;
+  s.iy = iy;
+  s.jx = jx;
+  s.jy = jy;
+  return 0;
+}
+
+int TGLDraw2DDriver::SetLineWidth(float width) {
+  glLineWidth(width);
+  return 0;
+}
+
+int TGLDraw2DDriver::Cls() {
+  glClear(GL_COLOR_BUFFER_BIT);
+  return 0;
+}
+
+int TGLDraw2DDriver::Plot(float x, float y) {
+  GLDisableTexturing();
+  glBegin(GL_POINTS);
+  glVertex2f(x + 0.5f, y + 0.5f);
+  glEnd();
+  return 0;
+}
+
+int TGLDraw2DDriver::DrawLine(float x0, float y0, float x1, float y1, float tx, float ty) {
+  GLDisableTexturing();
+  glBegin(GL_LINES);
+  Vertex(x0, y0, tx, ty, 0.5f);
+  Vertex(x1, y1, tx, ty, 0.5f);
+  glEnd();
+  return 0;
+}
+
+int TGLDraw2DDriver::DrawRect(float x0, float y0, float x1, float y1, float tx, float ty) {
+  GLDisableTexturing();
+  glBegin(GL_QUADS);
+  Vertex(x0, y0, tx, ty);
+  Vertex(x1, y0, tx, ty);
+  Vertex(x1, y1, tx, ty);
+  Vertex(x0, y1, tx, ty);
+  glEnd();
+  return 0;
+}
+
+int TGLDraw2DDriver::DrawOval(float x0, float y0, float x1, float y1, float tx, float ty) {
+  const float xr = (x1 - x0) * 0.5f, yr = (y1 - y0) * 0.5f;
+  const int segments = OvalSegments(xr, yr);
+  const float cx = x0 + xr, cy = y0 + yr;
+  GLDisableTexturing();
+  glBegin(GL_POLYGON);
+  for (int i = 0; i < segments; ++i) {
+    const double theta = static_cast<double>(i) * 360.0 / segments;
+    Vertex(cx + xr * static_cast<float>(CosDeg(theta)), cy - yr * static_cast<float>(SinDeg(theta)),
+           tx, ty);
+  }
+  glEnd();
+  return 0;
+}
+
+int TGLDraw2DDriver::DrawPoly(const std::vector<float>& points, float handle_x, float handle_y,
+                              float origin_x, float origin_y) {
+  if (points.size() < 6 || points.size() % 2 != 0) return 0;
+  GLDisableTexturing();
+  glBegin(GL_POLYGON);
+  for (size_t i = 0; i < points.size(); i += 2) {
+    Vertex(points[i] + handle_x, points[i + 1] + handle_y, origin_x, origin_y);
+  }
+  glEnd();
+  return 0;
+}
+
+int TGLDraw2DDriver::DrawPixmap(const std::shared_ptr<TPixmap>& pixmap, int x, int y) {
+  if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0) return 0;
+  auto rgba = pixmap->format == PIX_RGBA8888 ? pixmap : pixmap->Convert(PIX_RGBA8888);
+  SolidBlendScope solid(*this);
+  GLDisableTexturing();
+  // Raster position at the top-left; a negative zoom walks the rows down.
+  glRasterPos2i(x, y);
+  glPixelZoom(1.0f, -1.0f);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+  glDrawPixels(rgba->width, rgba->height, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelZoom(1.0f, 1.0f);
+  return 0;
+}
+
+std::shared_ptr<TPixmap> TGLDraw2DDriver::GrabPixmap(int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  auto pixmap = TPixmap::Create(width, height, PIX_RGBA8888, 4);
+  SolidBlendScope solid(*this);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, pixmap->pitch / 4);
+  glReadPixels(x, GraphicsHeight() - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixmap->pixels);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  // The buffer's rows run bottom-up.
+  std::vector<uint8_t> row(static_cast<size_t>(pixmap->pitch));
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    std::memcpy(row.data(), pixmap->PixelPtr(0, top), row.size());
+    std::memcpy(pixmap->PixelPtr(0, top), pixmap->PixelPtr(0, bottom), row.size());
+    std::memcpy(pixmap->PixelPtr(0, bottom), row.data(), row.size());
+  }
+  return pixmap;
+}
+
+void TGLDraw2DDriver::ResetGLContext(const std::shared_ptr<TGraphics>& graphics) {
+  int width = 0, height = 0, depth = 0, hertz = 0, flags = 0;
+  graphics->GetSettings(width, height, depth, hertz, flags);
+  DrawState& s = State();
+  s.blend = 0;
+  s.bound_texture = kUnknownTexture;
+  glDisable(GL_TEXTURE_2D);
+  s.texturing = false;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, height, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glViewport(0, 0, width, height);
+}
+
+std::shared_ptr<TGLDraw2DDriver> GLDraw2DDriver() {
+  static auto driver = std::make_shared<TGLDraw2DDriver>(GLGraphicsDriver());
+  return driver;
+}

@@ -1,0 +1,337 @@
+#include "gfx/gl/gl_graphics_driver.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "gfx/gl/gl_present.h"
+#include "platform/input.h"
+
+namespace {
+
+// Images held in program-wide variables outlive this module's statics; their
+// textures must not reach back into destroyed state.
+constinit bool gl_state_alive = false;
+
+struct GLState {
+  bool video_ready = false;
+  std::shared_ptr<TGLContextRecord> shared;
+  std::vector<std::shared_ptr<TGLContextRecord>> contexts;  // newest first
+  TGLContextRecord* current = nullptr;
+  TGLContextRecord* graphics = nullptr;  // context of the driver's current graphics
+  int last_interval = -1;
+
+  GLState() { gl_state_alive = true; }
+  ~GLState() { gl_state_alive = false; }
+  GLState(const GLState&) = delete;
+  GLState& operator=(const GLState&) = delete;
+};
+
+GLState& State() {
+  static GLState state;
+  return state;
+}
+
+void MakeContextCurrent(TGLContextRecord* rec);
+
+void ToggleSharedContext() {
+  GLState& st = State();
+  if (!st.shared) return;
+  if (st.current != st.shared.get()) {
+    MakeContextCurrent(st.shared.get());
+  } else {
+    MakeContextCurrent(st.graphics);
+  }
+}
+
+void MakeContextCurrent(TGLContextRecord* rec) {
+  GLState& st = State();
+  if (st.current == rec) return;
+  if (rec) {
+    SDL_GL_MakeCurrent(rec->window, static_cast<SDL_GLContext>(rec->context));
+  } else {
+    SDL_GL_MakeCurrent(nullptr, nullptr);
+  }
+  st.current = rec;
+}
+
+bool EnsureVideo() {
+  GLState& st = State();
+  if (st.video_ready) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  st.video_ready = true;
+  return true;
+}
+
+void RequestPixelFormat(int flags) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 1);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 1);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 1);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, (flags & GFX_ALPHABUFFER) ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, (flags & GFX_DEPTHBUFFER) ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, (flags & GFX_STENCILBUFFER) ? 1 : 0);
+  const int accum = (flags & GFX_ACCUMBUFFER) ? 1 : 0;
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, accum);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, accum);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, accum);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, accum);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (flags & GFX_BACKBUFFER) ? 1 : 0);
+}
+
+// The hidden context every other one shares names with. Failure is reported
+// like any other surface failure rather than ending the program.
+bool EnsureSharedContext(std::string& error) {
+  GLState& st = State();
+  if (st.shared) return true;
+  if (!EnsureVideo()) {
+    error = SDL_GetError();
+    return false;
+  }
+  auto rec = std::make_shared<TGLContextRecord>();
+  for (int buffered : {0, static_cast<int>(GFX_BACKBUFFER)}) {
+    RequestPixelFormat(buffered);
+    rec->window = SDL_CreateWindow("", 0, 0, 1, 1,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    if (!rec->window) continue;
+    rec->context = SDL_GL_CreateContext(rec->window);
+    if (rec->context) break;
+    SDL_DestroyWindow(rec->window);
+    rec->window = nullptr;
+  }
+  if (!rec->context) {
+    error = SDL_GetError();
+    return false;
+  }
+  rec->mode = 0;
+  rec->width = rec->height = 1;
+  rec->live = true;
+  st.shared = rec;
+  st.current = rec.get();  // SDL made it current
+  return true;
+}
+
+// Where the surface lands in the drawable: scaled to fit, aspect kept.
+void ComputePresentation(TGLContextRecord& rec) {
+  SDL_GL_GetDrawableSize(rec.window, &rec.drawable_w, &rec.drawable_h);
+  if (rec.drawable_w <= 0 || rec.drawable_h <= 0) {
+    rec.drawable_w = rec.width;
+    rec.drawable_h = rec.height;
+  }
+  rec.scale = std::min(static_cast<float>(rec.drawable_w) / static_cast<float>(rec.width),
+                       static_cast<float>(rec.drawable_h) / static_cast<float>(rec.height));
+  rec.offset_x = static_cast<int>((rec.drawable_w - rec.width * rec.scale) / 2.0f);
+  rec.offset_y = static_cast<int>((rec.drawable_h - rec.height * rec.scale) / 2.0f);
+}
+
+std::shared_ptr<TGraphics> WrapRecord(std::shared_ptr<TGLContextRecord> rec) {
+  GLState& st = State();
+  st.contexts.insert(st.contexts.begin(), rec);
+  auto g = std::make_shared<TGLGraphics>();
+  g->_context = std::move(rec);
+  return g;
+}
+
+std::shared_ptr<TGLContextRecord> CreateSharingContext(SDL_Window* window, std::string& error) {
+  auto rec = std::make_shared<TGLContextRecord>();
+  rec->window = window;
+  MakeContextCurrent(State().shared.get());
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+  rec->context = SDL_GL_CreateContext(window);
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  if (!rec->context) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  State().current = rec.get();  // SDL made it current
+  rec->live = true;
+  // A new drawable starts with the platform's interval; let the next
+  // present set ours again.
+  State().last_interval = -1;
+  return rec;
+}
+
+}  // namespace
+
+bool GLContextIsCurrent() { return State().current != nullptr; }
+
+void SetSwapInterval(int interval) {
+  if (State().current) SDL_GL_SetSwapInterval(interval);
+}
+
+int LastPresentSwapInterval() { return State().last_interval; }
+
+std::shared_ptr<TGraphicsDriver> TGLGraphics::Driver() { return GLGraphicsDriver(); }
+
+void TGLGraphics::GetSettings(int& width, int& height, int& depth, int& hertz, int& flags) {
+  if (!_context) {
+    width = height = depth = hertz = flags = 0;
+    return;
+  }
+  TGLContextRecord& rec = *_context;
+  if (rec.mode == 1) SDL_GL_GetDrawableSize(rec.window, &rec.width, &rec.height);
+  width = rec.width;
+  height = rec.height;
+  depth = rec.depth;
+  hertz = rec.hertz;
+  flags = rec.flags;
+}
+
+void TGLGraphics::Close() {
+  if (!_context) return;
+  GLState& st = State();
+  std::shared_ptr<TGLContextRecord> rec = std::move(_context);
+  _context = nullptr;
+  if (!rec->live) return;
+  std::erase(st.contexts, rec);
+  if (rec->fbo) {
+    TGLContextRecord* previous = st.current;
+    MakeContextCurrent(rec.get());
+    DestroyPresentTarget(*rec);
+    MakeContextCurrent(previous);
+  }
+  if (st.current == rec.get()) MakeContextCurrent(nullptr);
+  if (st.graphics == rec.get()) st.graphics = nullptr;
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(rec->context));
+  rec->context = nullptr;
+  if (rec->mode >= 2 && rec->window) SDL_DestroyWindow(rec->window);
+  rec->window = nullptr;
+  rec->live = false;
+}
+
+std::vector<TGraphicsMode> TGLGraphicsDriver::GraphicsModes() {
+  std::vector<TGraphicsMode> modes;
+  if (!EnsureVideo()) return modes;
+  const int n = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < n && modes.size() < 1024; ++i) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+    const int bits = static_cast<int>(SDL_BITSPERPIXEL(m.format));
+    if (bits < 16) continue;
+    modes.push_back({m.w, m.h, bits, m.refresh_rate});
+  }
+  return modes;
+}
+
+std::shared_ptr<TGraphics> TGLGraphicsDriver::AttachGraphics(void* window, int flags) {
+  std::string error;
+  if (!window || !EnsureSharedContext(error)) {
+    SetGraphicsError(window ? error : "no window to attach to");
+    return nullptr;
+  }
+  auto* sdl_window = static_cast<SDL_Window*>(window);
+  auto rec = CreateSharingContext(sdl_window, error);
+  if (!rec) {
+    SetGraphicsError(error);
+    return nullptr;
+  }
+  rec->mode = 1;
+  rec->flags = flags;
+  SDL_GL_GetDrawableSize(sdl_window, &rec->width, &rec->height);
+  ComputePresentation(*rec);
+  return WrapRecord(std::move(rec));
+}
+
+std::shared_ptr<TGraphics> TGLGraphicsDriver::CreateGraphics(int width, int height, int depth,
+                                                             int hertz, int flags) {
+  std::string error;
+  if (width <= 0 || height <= 0) {
+    SetGraphicsError("invalid surface size");
+    return nullptr;
+  }
+  if (!EnsureSharedContext(error)) {
+    SetGraphicsError(error);
+    return nullptr;
+  }
+  const int mode = depth != 0 ? 3 : 2;
+  const int scale = mode == 2 ? GraphicsWindowScale() : 1;
+  Uint32 window_flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+  if (mode == 3) {
+    // The surface keeps its size and is scaled onto the whole display; the
+    // display mode itself is never switched.
+    window_flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+  } else {
+    x = y = 32;
+  }
+  RequestPixelFormat(flags);
+  SDL_Window* window =
+      SDL_CreateWindow(GraphicsTitle().c_str(), x, y, width * scale, height * scale, window_flags);
+  if (!window) {
+    SetGraphicsError(SDL_GetError());
+    return nullptr;
+  }
+  auto rec = CreateSharingContext(window, error);
+  if (!rec) {
+    SDL_DestroyWindow(window);
+    SetGraphicsError(error);
+    return nullptr;
+  }
+  rec->mode = mode;
+  rec->width = width;
+  rec->height = height;
+  rec->depth = depth;
+  rec->hertz = hertz;
+  rec->flags = flags;
+  SDL_ShowWindow(window);
+  ComputePresentation(*rec);
+  if (rec->drawable_w != width || rec->drawable_h != height) {
+    if (!CreatePresentTarget(*rec, error)) {
+      MakeContextCurrent(nullptr);
+      SDL_GL_DeleteContext(static_cast<SDL_GLContext>(rec->context));
+      SDL_DestroyWindow(window);
+      SetGraphicsError(error);
+      return nullptr;
+    }
+  }
+  return WrapRecord(std::move(rec));
+}
+
+void TGLGraphicsDriver::SetGraphics(const std::shared_ptr<TGraphics>& graphics) {
+  GLState& st = State();
+  auto* gl = dynamic_cast<TGLGraphics*>(graphics.get());
+  if (!gl || !gl->_context || !gl->_context->live) {
+    MakeContextCurrent(nullptr);
+    st.graphics = nullptr;
+    SetInputWindow(nullptr, 1.0f, 0, 0);
+    return;
+  }
+  TGLContextRecord* rec = gl->_context.get();
+  MakeContextCurrent(rec);
+  st.graphics = rec;
+  SetInputWindow(rec->window, rec->scale, rec->offset_x, rec->offset_y);
+}
+
+void TGLGraphicsDriver::Flip(int sync) {
+  GLState& st = State();
+  TGLContextRecord* rec = st.current;
+  if (!rec || rec == st.shared.get()) return;
+  const int wanted = sync != 0 ? 1 : 0;
+  if (wanted != st.last_interval) {
+    st.last_interval = wanted;
+    SetSwapInterval(wanted);
+  }
+  if (rec->fbo) {
+    PresentScaled(*rec);
+  } else {
+    SDL_GL_SwapWindow(rec->window);
+  }
+}
+
+void TGLGraphicsDriver::SwapSharedContext() { ToggleSharedContext(); }
+
+void DeleteSharedTexture(unsigned name) {
+  if (!gl_state_alive || !State().shared || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+  ToggleSharedContext();
+  GLuint texture = name;
+  glDeleteTextures(1, &texture);
+  ToggleSharedContext();
+}
+
+std::shared_ptr<TGLGraphicsDriver> GLGraphicsDriver() {
+  static auto driver = std::make_shared<TGLGraphicsDriver>();
+  return driver;
+}

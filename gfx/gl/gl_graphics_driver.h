@@ -1,0 +1,62 @@
+#pragma once
+// OpenGL surfaces over SDL2. Every drawing context shares its texture names
+// with one hidden context, in which textures are made and deleted.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gfx/graphics.h"
+
+struct SDL_Window;
+
+// One per open surface.
+struct TGLContextRecord {
+  int mode = 0;  // 0 shared hidden, 1 attached, 2 windowed, 3 full screen
+  int width = 0, height = 0;  // drawing surface in pixels
+  int depth = 0, hertz = 0, flags = 0;
+  SDL_Window* window = nullptr;
+  void* context = nullptr;  // SDL_GLContext
+  bool live = false;
+  // Presentation: the surface is drawn into `fbo` and scaled onto the
+  // drawable at Flip when the two differ in size; 0 = direct drawing.
+  unsigned fbo = 0, fbo_texture = 0;
+  int drawable_w = 0, drawable_h = 0;
+  float scale = 1.0f;
+  int offset_x = 0, offset_y = 0;
+};
+
+class TGLGraphicsDriver;
+
+class TGLGraphics : public TGraphics {
+ public:
+  std::shared_ptr<TGraphicsDriver> Driver() override;
+  void GetSettings(int& width, int& height, int& depth, int& hertz, int& flags) override;
+  void Close() override;
+
+  std::shared_ptr<TGLContextRecord> _context;  // null once closed
+};
+
+class TGLGraphicsDriver : public TGraphicsDriver {
+ public:
+  std::vector<TGraphicsMode> GraphicsModes() override;
+  std::shared_ptr<TGraphics> AttachGraphics(void* window, int flags) override;
+  std::shared_ptr<TGraphics> CreateGraphics(int width, int height, int depth, int hertz,
+                                            int flags) override;
+  void SetGraphics(const std::shared_ptr<TGraphics>& graphics) override;
+  void Flip(int sync) override;
+  // Toggles between the hidden shared context and the current graphics'.
+  virtual void SwapSharedContext();
+};
+
+std::shared_ptr<TGLGraphicsDriver> GLGraphicsDriver();
+
+// Calls the window system's swap-interval extension; ignored when missing.
+void SetSwapInterval(int interval);
+// The interval the last present asked for (-1 before the first).
+int LastPresentSwapInterval();
+// Deletes a texture with the shared context current, then restores the
+// drawing context. Harmless once the GL back end is gone.
+void DeleteSharedTexture(unsigned name);
+// True while a GL context of ours is current on this thread.
+bool GLContextIsCurrent();

@@ -1,0 +1,212 @@
+#include <SDL_opengl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "gl_surface.h"
+
+namespace {
+
+// Vertices GL receives for one primitive drawn by `draw`, in window
+// coordinates (y up), through feedback mode.
+struct Fed {
+  GLfloat token;
+  std::vector<std::pair<float, float>> points;
+};
+
+template <class F>
+std::vector<Fed> Feedback(F draw) {
+  std::vector<GLfloat> buffer(8192);
+  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  draw();
+  const int n = glRenderMode(GL_RENDER);
+  std::vector<Fed> out;
+  for (int i = 0; i < n;) {
+    Fed f{buffer[i++], {}};
+    int count = 1;
+    if (f.token == GL_POLYGON_TOKEN) count = static_cast<int>(buffer[i++]);
+    if (f.token == GL_LINE_TOKEN || f.token == GL_LINE_RESET_TOKEN) count = 2;
+    for (int k = 0; k < count; ++k, i += 2) f.points.push_back({buffer[i], buffer[i + 1]});
+    out.push_back(f);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(GLSurfaceTest, ColoursAreClampedForGLButKeptAsSet) {
+  SetColor(300, -5, 128);
+  DrawRect(10, 10, 4, 4);
+  EXPECT_EQ(PixelAt(11, 11), (Rgb{255, 0, 128}));
+  int r, g, b;
+  GetColor(r, g, b);
+  EXPECT_EQ((Rgb{r, g, b}), (Rgb{300, -5, 128}));
+
+  const struct {
+    float alpha;
+    int byte;
+  } alphas[] = {{1.5f, 255}, {-0.2f, 0}, {0.5f, 127}, {NAN, 0}, {1.0f, 255}};
+  for (const auto& a : alphas) {
+    SetAlpha(a.alpha);
+    EXPECT_EQ(GLColorBytes()[3], a.byte) << a.alpha;
+  }
+  SetAlpha(1.5f);
+  EXPECT_EQ(GetAlpha(), 1.5f);
+}
+
+TEST_F(GLSurfaceTest, LightBlendAddsAndSaturates) {
+  SetColor(100, 50, 200);
+  DrawRect(0, 0, 20, 20);
+  SetBlend(BLEND_LIGHT);
+  SetColor(50, 60, 100);
+  DrawRect(0, 0, 20, 20);
+  EXPECT_EQ(PixelAt(5, 5), (Rgb{150, 110, 255}));
+
+  // Half alpha adds half the colour.
+  SetAlpha(0.5f);
+  SetColor(100, 100, 100);
+  DrawRect(30, 0, 10, 10);
+  const Rgb half = PixelAt(35, 5);
+  EXPECT_NEAR(half.r, 50, 1);
+}
+
+TEST_F(GLSurfaceTest, MaskBlendDropsAlphaBelowHalf) {
+  SetBlend(BLEND_MASK);
+  SetColor(255, 0, 0);
+  SetAlpha(0.5f);  // byte 127 fails the >= 0.5 test
+  DrawRect(0, 0, 10, 10);
+  EXPECT_EQ(PixelAt(5, 5), (Rgb{0, 0, 0}));
+  SetAlpha(0.51f);
+  DrawRect(0, 0, 10, 10);
+  EXPECT_EQ(PixelAt(5, 5), (Rgb{255, 0, 0}));
+}
+
+TEST_F(GLSurfaceTest, ShadeBlendMultiplies) {
+  SetColor(200, 100, 50);
+  DrawRect(0, 0, 10, 10);
+  SetBlend(BLEND_SHADE);
+  SetColor(128, 255, 0);
+  DrawRect(0, 0, 10, 10);
+  const Rgb c = PixelAt(5, 5);
+  EXPECT_NEAR(c.r, 100, 1);
+  EXPECT_EQ(c.g, 100);
+  EXPECT_EQ(c.b, 0);
+}
+
+TEST_F(GLSurfaceTest, RepeatedBlendModeIsFilteredUntilContextReset) {
+  SetBlend(BLEND_MASK);
+  ASSERT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+  glDisable(GL_ALPHA_TEST);  // behind the driver's back
+  SetBlend(BLEND_MASK);
+  EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST)) << "same mode must not be re-sent";
+  GLDraw2DDriver()->ResetGLContext(CurrentGraphics());
+  SetBlend(BLEND_MASK);
+  EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+  TDraw2DGraphics::Current()->Validate();  // restore the projection state for later tests
+}
+
+TEST_F(GLSurfaceTest, RotatedScaledRectCoversTheTurnedArea) {
+  SetTransform(90, 2, 1);
+  DrawRect(100, 100, 10, 5);
+  // Screen x 95..100, y 100..120.
+  for (int y = 97; y < 124; ++y) {
+    for (int x = 92; x < 103; ++x) {
+      const bool inside = x >= 95 && x < 100 && y >= 100 && y < 120;
+      ASSERT_EQ(PixelAt(x, y), inside ? (Rgb{255, 255, 255}) : (Rgb{0, 0, 0}))
+          << x << "," << y;
+    }
+  }
+}
+
+TEST_F(GLSurfaceTest, HandleAndOriginPlaceRectsAndRotateAboutThePosition) {
+  SetDrawOrigin(10, 20);
+  SetDrawHandle(5, 5);
+  DrawRect(100, 100, 10, 10);  // lands at 105..115, 115..125
+  EXPECT_EQ(PixelAt(105, 115), (Rgb{255, 255, 255}));
+  EXPECT_EQ(PixelAt(114, 124), (Rgb{255, 255, 255}));
+  EXPECT_EQ(PixelAt(104, 115), (Rgb{0, 0, 0}));
+  EXPECT_EQ(PixelAt(115, 124), (Rgb{0, 0, 0}));
+  float hx, hy;
+  GetDrawHandle(hx, hy);
+  EXPECT_EQ(hx, 5.0f);
+}
+
+TEST_F(GLSurfaceTest, OvalSegmentCounts) {
+  const struct {
+    float w, h;
+    size_t segments;
+  } cases[] = {{10, 6, 12}, {100, 60, 80}, {-100, -60, 80}, {33, 0, 16}, {30, 7, 16}, {0, 0, 12}};
+  for (const auto& c : cases) {
+    // GL hands a convex n-gon back as a fan of n - 2 triangles.
+    auto fed = Feedback([&] { DrawOval(300, 200, c.w, c.h); });
+    if (c.w == 0 || c.h == 0) continue;  // degenerate: may be culled
+    for (const auto& f : fed) ASSERT_EQ(f.token, GL_POLYGON_TOKEN);
+    EXPECT_EQ(fed.size() + 2, c.segments) << c.w << "x" << c.h;
+  }
+  EXPECT_EQ(OvalSegments(0, 0), 12);
+  EXPECT_EQ(OvalSegments(16.5f, 0), 16);
+  EXPECT_EQ(OvalSegments(-9.9f, -9.9f), 16);
+}
+
+TEST_F(GLSurfaceTest, LinesAndPlotsCarryTheHalfPixelOffset) {
+  auto with_last = Feedback([] { DrawLine(10, 20, 30, 20, 1); });
+  ASSERT_EQ(with_last.size(), 2u);
+  auto near = [](std::pair<float, float> p, float x, float y) {
+    return std::fabs(p.first - x) < 1e-3f && std::fabs(p.second - y) < 1e-3f;
+  };
+  // Window rows count up from the bottom.
+  EXPECT_TRUE(near(with_last[0].points[0], 10.5f, 459.5f));
+  EXPECT_TRUE(near(with_last[0].points[1], 30.5f, 459.5f));
+  EXPECT_EQ(with_last[1].token, GL_POINT_TOKEN);
+  EXPECT_TRUE(near(with_last[1].points[0], 30.5f, 459.5f));
+
+  EXPECT_EQ(Feedback([] { DrawLine(10, 20, 30, 20, 0); }).size(), 1u);
+
+  // The end point follows rotation about the start.
+  SetDrawRotation(90);
+  auto turned = Feedback([] { DrawLine(10, 20, 30, 20, 1); });
+  ASSERT_EQ(turned.size(), 2u);
+  EXPECT_NEAR(turned[1].points[0].first, 10.5f, 1e-4);
+  EXPECT_NEAR(turned[1].points[0].second, 480 - 40.5f, 1e-4);
+}
+
+TEST_F(GLSurfaceTest, ViewportScissorsAndLimitsCls) {
+  SetDrawViewport(10, 20, 100, 50);
+  GLint box[4];
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+  EXPECT_EQ((std::vector<int>{box[0], box[1], box[2], box[3]}),
+            (std::vector<int>{10, 410, 100, 50}));
+  SetClsColor(0, 0, 255);
+  Cls();
+  SetDrawViewport(0, 0, 640, 480);
+  EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+  EXPECT_EQ(PixelAt(10, 20), (Rgb{0, 0, 255}));
+  EXPECT_EQ(PixelAt(109, 69), (Rgb{0, 0, 255}));
+  EXPECT_EQ(PixelAt(9, 20), (Rgb{0, 0, 0}));
+  EXPECT_EQ(PixelAt(110, 69), (Rgb{0, 0, 0}));
+  EXPECT_EQ(PixelAt(10, 70), (Rgb{0, 0, 0}));
+  EXPECT_EQ(PixelAt(10, 19), (Rgb{0, 0, 0}));
+}
+
+TEST_F(GLSurfaceTest, PixmapsRoundTripTopDownWithoutBlending) {
+  auto pixmap = TPixmap::Create(3, 2, PIX_RGB888, 4);
+  const uint32_t colours[6] = {0xFF102030, 0xFF405060, 0xFF708090,
+                               0xFFA0B0C0, 0xFFD0E0F0, 0xFF010203};
+  for (int i = 0; i < 6; ++i) pixmap->WritePixel(i % 3, i / 3, colours[i]);
+  SetColor(10, 10, 10);
+  DrawRect(0, 0, 40, 40);
+  SetBlend(BLEND_LIGHT);
+  DrawPixmap(pixmap, 5, 7);
+  EXPECT_EQ(GetBlend(), BLEND_LIGHT);
+  auto grabbed = GrabPixmap(5, 7, 3, 2);
+  ASSERT_EQ(grabbed->format, PIX_RGBA8888);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(grabbed->ReadPixel(i % 3, i / 3) & 0xFFFFFF, colours[i] & 0xFFFFFF) << i;
+  }
+  // The light blend is back in force after the copy.
+  DrawRect(20, 20, 2, 2);
+  EXPECT_EQ(PixelAt(20, 20), (Rgb{20, 20, 20}));
+}
