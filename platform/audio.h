@@ -14,12 +14,12 @@ class TStream;
 // Sample formats.
 enum : int {
   SF_NONE = 0,
-  SF_MONO8 = 1,        // unsigned 8-bit
-  SF_MONO16LE = 2,     // signed 16-bit little-endian
-  SF_MONO16BE = 3,     // signed 16-bit big-endian
-  SF_STEREO8 = 4,      // unsigned 8-bit, left then right
-  SF_STEREO16LE = 5,   // signed 16-bit little-endian, left then right
-  SF_STEREO16BE = 6,   // signed 16-bit big-endian, left then right
+  SF_MONO8 = 1,       // unsigned 8-bit
+  SF_MONO16LE = 2,    // signed 16-bit little-endian
+  SF_MONO16BE = 3,    // signed 16-bit big-endian
+  SF_STEREO8 = 4,     // unsigned 8-bit, left then right
+  SF_STEREO16LE = 5,  // signed 16-bit little-endian, left then right
+  SF_STEREO16BE = 6,  // signed 16-bit big-endian, left then right
 };
 int SampleChannels(int format);       // 0 for unknown formats
 int SampleBytesPerFrame(int format);  // 0 for unknown formats

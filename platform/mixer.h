@@ -106,6 +106,8 @@ void MixerSampleFinish(MixerSample* sample);
 // References held on the sample (creator, feeder and each voice).
 int MixerSampleUsers(MixerSample* sample);
 int MixerSampleLength(MixerSample* sample);
+// Every frame has arrived (always true for MixerCreateSample).
+bool MixerSampleComplete(MixerSample* sample);
 
 int32_t MixerAllocChannel();  // 0 when all 4095 slots are in use
 void MixerFreeChannel(int32_t handle);

@@ -101,3 +101,7 @@ int MixerSampleUsers(MixerSample* s) {
 int MixerSampleLength(MixerSample* s) {
   return s ? s->length.load(std::memory_order_acquire) : 0;
 }
+
+bool MixerSampleComplete(MixerSample* s) {
+  return s && s->complete.load(std::memory_order_acquire);
+}

@@ -1,0 +1,68 @@
+#include "game/shell/audio_cues.h"
+
+#include <string>
+
+#include "game/shell/globals.h"
+
+std::shared_ptr<TSound> snd_shoot;
+std::shared_ptr<TSound> snd_astrohit;
+std::shared_ptr<TSound> snd_stage;
+std::shared_ptr<TSound> snd_bonus;
+std::shared_ptr<TSound> snd_cloak;
+std::shared_ptr<TSound> snd_thrust;
+std::shared_ptr<TSound> snd_ufoloop;
+
+std::shared_ptr<TChannel> music_channel;
+std::shared_ptr<TChannel> effects_channel;
+
+namespace {
+
+// A file that is missing or does not decode must not stop the game: it
+// becomes a sound that plays nothing.
+std::shared_ptr<TSound> or_silent(std::shared_ptr<TSound> sound) {
+  return sound ? sound : std::make_shared<TSound>();
+}
+
+std::shared_ptr<TChannel> or_idle(std::shared_ptr<TChannel> channel) {
+  return channel ? channel : std::make_shared<TChannel>();
+}
+
+// Cue paused, set the volume, un-pause: the first frame already has the volume.
+std::shared_ptr<TChannel> start(const std::shared_ptr<TSound>& sound, float volume) {
+  if (!sound) return std::make_shared<TChannel>();
+  auto channel = or_idle(sound->Cue());
+  channel->SetVolume(volume);
+  channel->SetPaused(0);
+  return channel;
+}
+
+}  // namespace
+
+void alloc_audio_channels() {
+  music_channel = or_idle(AllocChannel());
+  effects_channel = or_idle(AllocChannel());
+}
+
+void load_sounds() {
+  snd_shoot = or_silent(LoadSoundResource("data\\shoot.ogg", 0));
+  snd_astrohit = or_silent(LoadSoundResource("data\\astrohit.ogg", 0));
+  snd_stage = or_silent(LoadSoundResource("data\\stage.ogg", 0));
+  snd_bonus = or_silent(LoadSoundResource("data\\bonus.ogg", 0));
+  snd_cloak = or_silent(LoadSoundResource("data\\cloak.ogg", 0));
+  snd_thrust = or_silent(LoadSoundResource("data\\thrust.ogg", 0));
+  snd_ufoloop = or_silent(LoadSoundResource("data\\ufoloop.ogg", SOUND_LOOP));
+}
+
+void play_sfx(const std::shared_ptr<TSound>& sound) {
+  start(sound, sound_volume);
+}
+
+void play_music(int track) {
+  const std::string path = track == 1 ? "data\\t_track.ogg" : track == 2 ? "data\\p_track.ogg" : "";
+  // Decoded while it plays, so starting a track does not stall the frame.
+  music_channel = start(or_silent(LoadStreamedSoundResource(path, SOUND_LOOP)), music_volume);
+}
+
+void start_ufo_loop() {
+  effects_channel = start(snd_ufoloop, music_volume);
+}
