@@ -179,7 +179,7 @@ std::vector<float> Cloak() {
       v += o[k].Sine(base[k] * drift * (1.0f + 0.01f * std::sin(kTwoPi * (6.0f + k) * t))) /
            (1.0f + k * 0.4f);
     }
-    v += 0.25f * n.White();
+    v += 0.06f * n.White();
     const float sweep = 600.0f + 2400.0f * (0.5f + 0.5f * std::sin(kTwoPi * 3.0f * t));
     const Svf::Out a = notch1.Run(v, sweep, 0.6f);
     const Svf::Out b = notch2.Run(a.low + a.high, sweep * 1.7f, 0.6f);

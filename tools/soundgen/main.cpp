@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <string>
 
 #include "tools/soundgen/effects.h"
@@ -27,19 +28,33 @@ int main(int argc, char** argv) {
       {"ufoloop.ogg", sfx::UfoLoop, 1},   {"t_track.ogg", sfx::TitleTrack, 2},
       {"p_track.ogg", sfx::PlayTrack, 2},
   };
+  // Each file on its own thread: the two music loops dominate, and they
+  // overlap on a two-core machine.
+  std::vector<std::future<std::string>> jobs;
   for (const Item& it : items) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const std::vector<float> samples = it.make();
-    // Effects are short: spend bits on them. Music is long: keep it lean.
-    const float quality = it.channels == 1 ? 0.5f : 0.3f;
-    if (!sfx::WriteOgg(dir + "/" + it.file, samples, it.channels, quality)) {
-      std::fprintf(stderr, "cannot write %s/%s\n", dir.c_str(), it.file);
-      return 1;
-    }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("%-13s %6.2f s  %5.0f ms\n", it.file,
-                static_cast<double>(samples.size()) / it.channels / 44100.0, ms);
+    jobs.push_back(std::async(std::launch::async, [&dir, &it]() -> std::string {
+      const auto t0 = std::chrono::steady_clock::now();
+      const std::vector<float> samples = it.make();
+      // Effects are short: spend bits on them. Music is long: keep it lean.
+      const float quality = it.channels == 1 ? 0.5f : 0.3f;
+      if (!sfx::WriteOgg(dir + "/" + it.file, samples, it.channels, quality)) return {};
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      char line[96];
+      std::snprintf(line, sizeof line, "%-13s %6.2f s  %5.0f ms", it.file,
+                    static_cast<double>(samples.size()) / it.channels / 44100.0, ms);
+      return line;
+    }));
   }
-  return 0;
+  int status = 0;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const std::string line = jobs[i].get();
+    if (line.empty()) {
+      std::fprintf(stderr, "cannot write %s/%s\n", dir.c_str(), items[i].file);
+      status = 1;
+    } else {
+      std::printf("%s\n", line.c_str());
+    }
+  }
+  return status;
 }

@@ -73,7 +73,7 @@ std::vector<float> PlayTrack() {
     const float root = ParseNote(roots[bar]);
     for (int k = 0; k < 16; k += 2) {
       const float n = root + ((k == 6 || k == 14) ? 12.0f : 0.0f);
-      t.Note(Voice::kBass, bar * 16 + k, 1.6, n, {0.5f, 0, 0, 0});
+      t.Note(Voice::kBass, bar * 16 + k, 1.6, n, {0.42f, 0, 0, 0});
     }
     // Sixteenth pluck arpeggio up and down the chord.
     const int order[16] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 4, 3, 2, 1, 2, 3};
@@ -92,7 +92,7 @@ std::vector<float> PlayTrack() {
             "b5 - - - - - a5 - g5 - - - f#5 - e5 -", "g5 - - - - - - - . . e5 - f#5 - g5 -",
             "e6 - - - d6 - - - c6 - - - b5 - - -", "a5 - - - b5 - - - c6 - - - d6 - - -",
             "d#6 - - - - - - - b5 - - - f#5 - - -", "d#5 - - - - - - - . . . . b4 - d#5 -"},
-           {0.2f, -0.15f, 0.25f, 0.3f});
+           {0.28f, -0.15f, 0.25f, 0.3f});
   t.Drums(Voice::kKick, 0, 16, "o...o...o...o...", {0.8f, 0, 0.02f, 0});
   t.Drums(Voice::kSnare, 0, 16, "....o.......o...", {0.4f, 0.05f, 0.25f, 0});
   t.Drums(Voice::kSnare, 7, 8, "...........x..xx", {0.3f, 0.05f, 0.25f, 0});
