@@ -140,7 +140,7 @@ std::shared_ptr<TAudioSample> LoadAudioSample(const std::string& url);
 
 // flags bit 0 = loop. Null when the file cannot be loaded.
 std::shared_ptr<TSound> LoadSoundResource(const std::string& url, int flags);
-// For long Ogg Vorbis music: decodes the first half second now and the rest
+// For long Ogg Vorbis music: decodes the first quarter second now and the rest
 // on a background thread while the sound already plays, so starting it
 // costs a few milliseconds. Other files load as LoadSoundResource does.
 std::shared_ptr<TSound> LoadStreamedSoundResource(const std::string& url, int flags);

@@ -103,10 +103,11 @@ std::shared_ptr<TSound> LoadStreamedSoundResource(const std::string& url, int fl
                                       channels == 2 ? SF_STEREO16LE : SF_MONO16LE, flags, &feed);
   if (!feed) return sound;  // a driver that does not play anything
 
-  // Enough to cover the start delay and the output's lead many times over.
+  // A quarter second covers the start delay and the output's lead several
+  // times over, in case the worker is slow to get going.
   std::vector<int16_t> buffer(static_cast<size_t>(kChunkFrames) * channels);
   int decoded = 0;
-  const int now = std::max(kChunkFrames, decoder->hertz() / 2);
+  const int now = std::max(kChunkFrames, decoder->hertz() / 4);
   while (decoded < now) {
     const int got = decoder->Decode(buffer.data(), kChunkFrames);
     if (got < 0 && decoded == 0) return nullptr;  // not a sound after all

@@ -12,7 +12,7 @@ namespace {
 // Above this a length is a corrupt header, not a sound (about 6 hours at 44.1 kHz).
 constexpr int64_t kMaxFrames = int64_t{1} << 30;
 
-sample* make_sample(int length, int bits, int channels, int hertz, int loop) {
+sample* make_sample(int length, int bits, int channels, int hertz, int loop, bool clear) {
   if (length < 0 || length >= kMaxFrames || (bits != 8 && bits != 16) ||
       (channels != 1 && channels != 2) || hertz <= 0) {
     return nullptr;
@@ -27,8 +27,9 @@ sample* make_sample(int length, int bits, int channels, int hertz, int loop) {
   const size_t bytes = (static_cast<size_t>(length) + 1) * s->bytes_per_frame;
   s->data.reset(new (std::nothrow) uint8_t[bytes]);
   if (!s->data) return nullptr;
-  // Silence for 8-bit data is 128, not 0.
-  std::memset(s->data.get(), bits == 8 ? 128 : 0, bytes);
+  // Silence for 8-bit data is 128, not 0. A growing sample is only read where
+  // it was written, and clearing minutes of music would stall the caller.
+  if (clear) std::memset(s->data.get(), bits == 8 ? 128 : 0, bytes);
   return s.release();
 }
 
@@ -53,9 +54,10 @@ using softmix::sample;
 
 MixerSample* MixerCreateSample(int length, int bits, int channels, int hertz, const void* data,
                                int loop) {
-  sample* s = softmix::make_sample(length, bits, channels, hertz, loop);
+  sample* s = softmix::make_sample(length, bits, channels, hertz, loop, !data);
   if (!s) return nullptr;
   if (data) std::memcpy(s->data.get(), data, static_cast<size_t>(length) * s->bytes_per_frame);
+  if (data && length == 0) std::memset(s->data.get(), bits == 8 ? 128 : 0, s->bytes_per_frame);
   softmix::write_guard(*s, length);
   s->ready.store(length, std::memory_order_relaxed);
   s->complete.store(true, std::memory_order_release);
@@ -67,7 +69,7 @@ void MixerFreeSample(MixerSample* sample) {
 }
 
 MixerSample* MixerCreateGrowingSample(int length, int bits, int channels, int hertz, int loop) {
-  return softmix::make_sample(length, bits, channels, hertz, loop);
+  return softmix::make_sample(length, bits, channels, hertz, loop, false);
 }
 
 void MixerRetainSample(MixerSample* sample) {
