@@ -39,7 +39,6 @@ Picture DrawBackground() {
     return {col, 1.0f};
   });
   // Distant, faint stars; the bright moving ones are the game's own star field.
-  Rng rng(seed + 5);
   c.Add([&](float x, float y, std::size_t) -> Rgb {
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     const float h = HashUnit(static_cast<unsigned>(ix), static_cast<unsigned>(iy), seed + 6);
@@ -48,7 +47,6 @@ Picture DrawBackground() {
     const float warm = HashUnit(static_cast<unsigned>(iy), static_cast<unsigned>(ix), seed + 7);
     return Mix(Hex(150, 170, 255), Hex(255, 220, 180), warm) * (0.12f + 0.45f * b * b);
   });
-  (void)rng;
   return {"background.png", 640, 480, c.Resolve(false)};
 }
 
@@ -127,9 +125,12 @@ Picture DrawMoon() {
   };
   std::vector<Crater> craters;
   Rng rng(seed);
-  for (int i = 0; i < 46; ++i)
-    craters.push_back(
-        {rng.Range(10, 501), rng.Range(2, 46), rng.Range(3.0f, 16.0f) * rng.Range(0.5f, 1.0f)});
+  for (int i = 0; i < 46; ++i) {
+    // One draw per statement: the order of operands of * is up to the compiler.
+    const float x = rng.Range(10, 501), depth = rng.Range(2, 46);
+    const float size = rng.Range(3.0f, 16.0f);
+    craters.push_back({x, depth, size * rng.Range(0.5f, 1.0f)});
+  }
   auto limb = [&](float x) {
     const float dx = x - cx;
     return cy - std::sqrt(std::max(0.0f, R * R - dx * dx)) + 1.6f * Fbm2(x * 0.03f, 0.5f, 3, seed);
