@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio.h"
+
 namespace {
 
 struct Decoded {
@@ -117,6 +119,19 @@ TEST(AssetSounds, LoopsJoinTheirEndToTheirStartWithoutAJump) {
       EXPECT_LE(seam, std::max(2 * local, 32768 / 100)) << "channel " << c;
       EXPECT_LT(seam, 32768 / 20) << "channel " << c;
     }
+  }
+}
+
+TEST(AssetSounds, TheGamesOwnLoaderReadsEveryFileWhole) {
+  for (const Expected& e : kSounds) {
+    SCOPED_TRACE(e.file);
+    Decoded d;
+    ASSERT_TRUE(Decode(DataPath(e.file), d));
+    const std::shared_ptr<TAudioSample> sample = LoadAudioSample(DataPath(e.file));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->hertz, 44100);
+    EXPECT_EQ(sample->format, d.channels == 1 ? SF_MONO16LE : SF_STEREO16LE);
+    EXPECT_EQ(sample->length, d.frames);
   }
 }
 
