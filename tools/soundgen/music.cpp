@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace sfx {
@@ -65,6 +67,12 @@ void Tracker::Melody(Voice v, int first_bar, const std::vector<std::string>& bar
           len = 1;
         }
       }
+    }
+    if (k != 16) {
+      // A miscounted bar shifts every later note: refuse rather than play it.
+      std::fprintf(stderr, "melody bar %d has %d steps, not 16\n", first_bar + static_cast<int>(b),
+                   k);
+      std::abort();
     }
   }
   flush();
