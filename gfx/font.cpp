@@ -25,7 +25,7 @@ std::shared_ptr<TFontLoader>& LoaderHead() {
 std::shared_ptr<TImageFont> CurrentFont() {
   const auto graphics = TDraw2DGraphics::Current();
   if (graphics && graphics->image_font) return graphics->image_font;
-  return DefaultImageFont();
+  return DefaultFont();
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ std::shared_ptr<TImageFont> TImageFont::CreateDefault() {
   return font;
 }
 
-std::shared_ptr<TImageFont> DefaultImageFont() {
+std::shared_ptr<TImageFont> DefaultFont() {
   static const std::shared_ptr<TImageFont> font = TImageFont::CreateDefault();
   return font;
 }
@@ -161,7 +161,7 @@ std::shared_ptr<TImageFont> LoadImageFont(const std::string& source, int size, i
 void SetDrawFont(const std::shared_ptr<TImageFont>& font) {
   const auto graphics = TDraw2DGraphics::Current();
   if (!graphics) return;
-  graphics->image_font = font ? font : DefaultImageFont();
+  graphics->image_font = font ? font : DefaultFont();
 }
 
 std::shared_ptr<TImageFont> GetDrawFont() {
@@ -171,7 +171,7 @@ std::shared_ptr<TImageFont> GetDrawFont() {
 void DrawString(std::string_view text, float x, float y) {
   const auto g = TDraw2DGraphics::Current();
   if (!g) return;
-  const auto font = g->image_font ? g->image_font : DefaultImageFont();
+  const auto font = g->image_font ? g->image_font : DefaultFont();
   // Unlike images, text is placed by the drawing handle (stored negated).
   const float hx = g->handle_x;
   const float hy = g->handle_y;

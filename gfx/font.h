@@ -2,7 +2,7 @@
 // Image fonts: text drawn as a row of small images, one per glyph. A
 // TImageFont wraps a source font (a TrueType face rasterised by FreeType) and
 // turns each glyph into a TImage the first time it is needed. The built-in
-// 8x16 font (DefaultImageFont()) is the font of every new drawing state.
+// 8x16 font (DefaultFont()) is the font of every new drawing state.
 //
 // Text is a string of character codes, one unsigned byte each (ASCII for
 // every text of the game).
@@ -99,7 +99,7 @@ class TImageFont : public TFont {
 };
 
 // The built-in font, made on first use and kept for the program.
-std::shared_ptr<TImageFont> DefaultImageFont();
+std::shared_ptr<TImageFont> DefaultFont();
 
 // FreeType face behind TImageFont::Load. The source is a file path or a
 // "protocol::name" stream URL ("incbin::font.ttf").
