@@ -28,6 +28,13 @@ struct mixer_state {
   // circulate between the mixer and `spare`.
   std::vector<std::unique_ptr<sound>> voices;
   std::vector<sound*> spare;
+  // Generations outlive a closed mixer, so a handle from before a reopen
+  // never names a slot of the new one.
+  std::array<uint32_t, kSlots> generations = [] {
+    std::array<uint32_t, kSlots> g;
+    g.fill(kGenerationStep);
+    return g;
+  }();
 };
 
 mixer_state& state() {
@@ -163,7 +170,10 @@ int MixerInit(std::unique_ptr<audiodevice> device) {
   }
   auto& g = state();
   g.slots = std::make_unique<std::array<slot, kSlots>>();
-  for (int i = 0; i < kSlots; ++i) slot_at(i).next_free = (i + 1) % kSlots;
+  for (int i = 0; i < kSlots; ++i) {
+    slot_at(i).next_free = (i + 1) % kSlots;
+    slot_at(i).generation = g.generations[i];
+  }
   g.device = std::move(device);
   return 0;
 }
@@ -176,6 +186,7 @@ void MixerClose() {
     release_sample(v->smp);
     v->smp = nullptr;
   });
+  for (int i = 0; i < kSlots; ++i) g.generations[i] = slot_at(i).generation;
   g.slots.reset();
   g.spare.clear();
   g.voices.clear();

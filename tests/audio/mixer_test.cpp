@@ -219,6 +219,21 @@ TEST_F(MixerTest, StaleHandleDoesNothingOnceItsSlotIsReused) {
   for (size_t i = kDelayFrames; i < out.size(); ++i) ASSERT_EQ(out[i].left, 2000) << i;
 }
 
+TEST_F(MixerTest, HandlesFromBeforeAReopenStayStale) {
+  const int32_t old_handle = MixerAllocChannel();
+  MixerClose();
+  auto device = std::make_unique<softmix::pulldevice>(kBlock);
+  device_ = device.get();
+  ASSERT_EQ(MixerInit(std::move(device)), 0);
+  const int32_t fresh = MixerAllocChannel();
+  EXPECT_EQ(fresh & 4095, old_handle & 4095);
+  EXPECT_NE(fresh, old_handle);
+  MixerPlay(Constant16(10, 1, 1), 0, fresh);
+  MixerStopChannel(old_handle);
+  EXPECT_EQ(MixerChannelStatus(fresh), MIXER_LOOPING);
+  EXPECT_EQ(MixerChannelStatus(old_handle), 0);
+}
+
 TEST_F(MixerTest, PanAndDepthSetTheGainsOfEachSide) {
   const struct {
     float pan, depth;
