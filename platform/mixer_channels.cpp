@@ -37,9 +37,21 @@ struct mixer_state {
   }();
 };
 
+// Set once the state below is destroyed at exit: channel and sound objects
+// held in globals may still be released after that, and must find nothing.
+bool& state_gone() {
+  static bool gone = false;
+  return gone;
+}
+
+struct mixer_state_holder {
+  mixer_state s;
+  ~mixer_state_holder() { state_gone() = true; }
+};
+
 mixer_state& state() {
-  static mixer_state s;
-  return s;
+  static mixer_state_holder holder;
+  return holder.s;
 }
 
 slot& slot_at(int i) {
@@ -53,7 +65,7 @@ int32_t handle_of(int i) {
 // The slot a handle names, or 0. A freed slot names nothing even before its
 // generation moves on.
 int slot_of(int32_t handle) {
-  if (!state().slots) return 0;
+  if (state_gone() || !state().slots) return 0;
   const int i = handle & (kSlots - 1);
   if (i == 0) return 0;
   const slot& s = slot_at(i);
@@ -162,6 +174,7 @@ int16_t to_fixed16(float value, float scale, int lo, int hi) {
 using namespace softmix;
 
 int MixerInit(std::unique_ptr<audiodevice> device) {
+  if (state_gone()) return -1;
   MixerClose();
   if (!device) return -1;
   if (device->open() != 0) {
@@ -179,6 +192,7 @@ int MixerInit(std::unique_ptr<audiodevice> device) {
 }
 
 void MixerClose() {
+  if (state_gone()) return;
   auto& g = state();
   if (!g.device) return;
   g.device->close();
@@ -211,6 +225,7 @@ void MixerFreeChannel(int32_t handle) {
 }
 
 int32_t MixerPlay(MixerSample* smp, int paused, int32_t handle) {
+  if (state_gone()) return 0;
   auto& g = state();
   if (!g.device || !smp) return 0;
   reap();

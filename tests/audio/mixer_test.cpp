@@ -234,6 +234,21 @@ TEST_F(MixerTest, HandlesFromBeforeAReopenStayStale) {
   EXPECT_EQ(MixerChannelStatus(old_handle), 0);
 }
 
+TEST_F(MixerTest, WithEverySlotTakenOnlyUnpausedVoicesStart) {
+  std::vector<int32_t> handles;
+  while (const int32_t h = MixerAllocChannel()) handles.push_back(h);
+  EXPECT_EQ(handles.size(), 4095u);
+  MixerSample* s = Constant16(100, 700);
+  // Paused on no channel it could never be un-paused: nothing starts.
+  EXPECT_EQ(MixerPlay(s, 1, 0), 0);
+  EXPECT_EQ(CountSounding(Pull(4)), 0);
+  // Playing, it sounds once on no channel.
+  EXPECT_EQ(MixerPlay(s, 0, 0), 0);
+  EXPECT_EQ(CountSounding(Pull(4)), 100);
+  MixerFreeChannel(handles.back());
+  EXPECT_NE(MixerAllocChannel(), 0);
+}
+
 TEST_F(MixerTest, PanAndDepthSetTheGainsOfEachSide) {
   const struct {
     float pan, depth;
