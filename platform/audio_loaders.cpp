@@ -56,8 +56,8 @@ std::shared_ptr<TAudioSample> TAudioSampleLoaderWAV::LoadAudioSample(
     uint8_t chunk[8];
     if (stream->Read(chunk, 8) != 8) return nullptr;
     const uint32_t size = le32(chunk + 4);
-    const int next =
-        stream->Pos() + static_cast<int>(std::min<uint32_t>(size + (size & 1), INT32_MAX / 2));
+    // Chunks are padded to even sizes; a size past the end just ends the walk.
+    const int64_t next = std::min<int64_t>(int64_t{stream->Pos()} + size + (size & 1), INT32_MAX);
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       uint8_t fmt[16];
       if (size < 16 || stream->Read(fmt, 16) != 16 || le16(fmt) != 1) return nullptr;  // PCM only
@@ -80,6 +80,6 @@ std::shared_ptr<TAudioSample> TAudioSampleLoaderWAV::LoadAudioSample(
       sample->length = std::max(0, got) / bpf;
       return sample;
     }
-    if (stream->Seek(next) != next) return nullptr;
+    if (next > stream->Size() || stream->Seek(static_cast<int>(next)) != next) return nullptr;
   }
 }
