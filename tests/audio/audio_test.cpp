@@ -109,6 +109,27 @@ TEST_F(AudioTest, OggFilesDecodeToTheirFormatRateAndLength) {
   }
 }
 
+TEST_F(AudioTest, SurroundFilesKeepTheirOuterPair) {
+  // Three channels are left, centre, right: the centre is dropped.
+  const std::string path = (dir_ / "three.ogg").string();
+  ASSERT_TRUE(EncodeOgg(path, 3, 44100, 20000, [](int f, int c) {
+    return c == 1 ? 0.0f : Sine(f, c == 0 ? 0 : 1, 44100);
+  }));
+  auto sample = LoadAudioSample(path);
+  ASSERT_NE(sample, nullptr);
+  ASSERT_EQ(sample->format, SF_STEREO16LE);
+  const auto* pcm = reinterpret_cast<const int16_t*>(sample->samples);
+  double err = 0, power = 0;
+  for (int f = 1000; f < 19000; ++f) {
+    for (int side = 0; side < 2; ++side) {
+      const double want = 32767.0 * Sine(f, side, 44100);
+      err += std::pow(pcm[2 * f + side] - want, 2);
+      power += want * want;
+    }
+  }
+  EXPECT_LT(err, power * 0.01);
+}
+
 TEST_F(AudioTest, MissingCorruptAndTruncatedFilesLoadAsNullOrShort) {
   const std::string good = Ogg("good.ogg", 2, 44100, 10 * 44100);
   std::vector<char> bytes;

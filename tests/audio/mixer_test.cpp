@@ -249,6 +249,32 @@ TEST_F(MixerTest, WithEverySlotTakenOnlyUnpausedVoicesStart) {
   EXPECT_NE(MixerAllocChannel(), 0);
 }
 
+TEST_F(MixerTest, ParametersOutsideTheirRangeAreClamped) {
+  const struct {
+    float volume, rate;
+    int first, later;  // output at the first sounding frame and 100 frames on
+  } cases[] = {
+      {10.0f, 1.0f, 7999, 8799},     // loudest, not wrapped to a negative gain
+      {-10.0f, 1.0f, -8000, -8800},  // inverted at most eight times
+      {NAN, 1.0f, 0, 0},
+      {1.0f, -2.0f, 1000, 1000},  // no playing backwards out of the data: holds still
+  };
+  std::vector<int16_t> ramp(300);
+  for (int i = 0; i < 300; ++i) ramp[i] = static_cast<int16_t>(1000 + i);
+  MixerSample* s = Keep(MixerCreateSample(300, 16, 1, 44100, ramp.data(), 0));
+  for (const auto& c : cases) {
+    const int32_t h = MixerPlay(s, 1, 0);
+    MixerSetVolume(h, c.volume);
+    MixerSetRate(h, c.rate);
+    MixerSetPaused(h, 0);
+    const auto out = Pull(3);
+    EXPECT_EQ(out[kDelayFrames].left, c.first) << c.volume << " " << c.rate;
+    EXPECT_EQ(out[kDelayFrames + 100].left, c.later) << c.volume << " " << c.rate;
+    MixerStopChannel(h);
+    Pull(1);
+  }
+}
+
 TEST_F(MixerTest, PanAndDepthSetTheGainsOfEachSide) {
   const struct {
     float pan, depth;
