@@ -1,0 +1,38 @@
+#include "game/shell/frame.h"
+
+#include <memory>
+#include <vector>
+
+#include "game/shell/audio_cues.h"
+#include "gfx/graphics.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+
+namespace {
+FrameObserver frame_observer = nullptr;
+long frame_count = 0;
+}  // namespace
+
+void present_frame() {
+  Flip(-1);
+  ++frame_count;
+  if (frame_observer) frame_observer(frame_count);
+}
+
+void set_frame_observer(FrameObserver observer) { frame_observer = observer; }
+long frames_presented() { return frame_count; }
+void reset_frame_count() { frame_count = 0; }
+
+void wait_while_suspended() {
+  if (!IsAppSuspended()) return;
+  std::vector<std::shared_ptr<TChannel>> paused;
+  for (const auto& channel : {music_channel, effects_channel}) {
+    if (channel && channel->Playing()) {
+      channel->SetPaused(1);
+      paused.push_back(channel);
+    }
+  }
+  while (IsAppSuspended()) SleepMilliseconds(10);
+  for (const auto& channel : paused) channel->SetPaused(0);
+}

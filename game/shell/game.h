@@ -1,0 +1,24 @@
+#pragma once
+// The whole program: start-up, the main loop and the exit path.
+
+#include <string>
+
+#include "game/shell/options.h"
+
+// Opens the surface, makes every object, loads assets and saved files and
+// plays the intro; leaves the menu running with the title music. False, with
+// a one-line reason in `error`, when the surface or an asset is missing.
+bool start_game(const GameOptions& options, std::string& error);
+
+// One pass of the main loop: backdrop, the current state, HUD, flat-mode
+// overlays, present, suspension.
+void main_loop_pass();
+
+// Passes until "Exit Game", Escape in the menu or a close request.
+void main_loop();
+
+// Stops the sound and saves the glasses mode and the best score.
+void exit_path();
+
+// start_game, main_loop, exit_path. Returns the process exit code.
+int run_game(const GameOptions& options);

@@ -1,0 +1,179 @@
+#include "game/shell/menu.h"
+
+#include <string>
+
+#include "game/playfield/player.h"
+#include "game/shell/assets.h"
+#include "game/shell/audio_cues.h"
+#include "game/shell/globals.h"
+#include "game/shell/saved_files.h"
+#include "game/stereo/korveldraw.h"
+#include "gfx/draw2d.h"
+#include "gfx/font.h"
+#include "platform/input.h"
+
+namespace {
+
+constexpr int kFirstRowY = 210;
+constexpr int kRowPitch = 40;
+
+std::string row_text(int row) {
+  switch (row) {
+    case 0:
+      return game_paused ? "Resume Current Game" : menu_labels[0];
+    case 1:
+      return menu_labels[1] + glasses_labels[glasses_mode];
+    case 2:
+      return menu_labels[2] + volume_labels[sound_level];
+    case 3:
+      return menu_labels[3] + volume_labels[music_level];
+    default:
+      return game_paused ? "Quit Current Game" : menu_labels[4];
+  }
+}
+
+// Text drawn with a shadow `shadow_dx` pixels to the right, centred on
+// `centre_x` at the given scale.
+void draw_centred(const std::string& text, float scale, float centre_x, float shadow_dx, float y) {
+  const float half = MeasureTextWidth(text) * scale / 2;
+  DrawString(text, centre_x + shadow_dx - half, y);
+}
+
+void draw_title_text() {
+  const std::string title = glasses_mode != 0 ? "Quasarok 3d" : "Quasarok";
+  const float y = glasses_mode != 0 ? 80 : 65;
+  SetBlend(1);
+  SetDrawScale(2.6f, 3);
+  SetColor(60, 60, 200);
+  draw_centred(title, 2.6f, 325, 3, y);
+  SetColor(250, 250, 60);
+  draw_centred(title, 2.6f, 325, 0, y);
+}
+
+void draw_version() {
+  SetDrawScale(1.2f, 1.2f);
+  SetColor(10, 10, 10);
+  draw_centred(version_caption, 1.2f, 320, 2, 440);
+  SetColor(255, 255, 255);
+  draw_centred(version_caption, 1.2f, 320, 0, 440);
+}
+
+void draw_rows(int sel) {
+  for (int row = 0; row < 5; ++row) {
+    const bool lit = row == sel;
+    const float s = lit ? 1.4f : 1.2f;
+    const float y = static_cast<float>(kFirstRowY + kRowPitch * row + (lit ? -3 : 0));
+    const std::string text = row_text(row);
+    SetDrawScale(s, s);
+    SetColor(60, 60, 100);
+    draw_centred(text, s, 325, 2, y);
+    if (lit) {
+      SetColor(250, 250, 60);
+    } else {
+      SetColor(180, 180, 60);
+    }
+    draw_centred(text, s, 325, 0, y);
+  }
+}
+
+void draw_pointer() {
+  SetDrawScale(1, 1);
+  SetColor(220, 220, 220);
+  stereo.sip(4, 1, 0, 1, 1);
+  for (int i = 0; i < 2; ++i) {
+    stereo.i3d(img_pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0, 2, 0, 2);
+  }
+}
+
+void resume_game() {
+  game_paused = 0;
+  GameState = kStatePlaying;
+  music_channel->Stop();
+  play_music(2);
+}
+
+void click(int sel) {
+  switch (sel) {
+    case 0:
+      if (game_paused) {
+        resume_game();
+        if (ufo_active) start_ufo_loop();
+      } else {
+        player_tag::reset(1);
+        GameState = kStatePlaying;
+        music_channel->Stop();
+        play_music(2);
+        play_sfx(snd_stage);
+      }
+      break;
+    case 1:
+      if (++glasses_mode > 4) glasses_mode = 0;
+      glasses_file(0);
+      break;
+    case 2:
+      sound_level += 1;
+      sound_volume += 0.1f;
+      if (sound_level > 10) {
+        sound_level = 0;
+        sound_volume = 0.0f;
+      }
+      play_sfx(snd_shoot);
+      break;
+    case 3:
+      music_level += 1;
+      music_volume += 0.1f;
+      if (music_level > 10) {
+        music_level = 0;
+        music_volume = 0.0f;
+      }
+      music_channel->SetVolume(music_volume);
+      break;
+    case 4:
+      if (game_paused) {
+        game_paused = 0;
+        MoveMouse(310, 220);
+        ClearKeyState();
+        ClearMouseState();
+      } else {
+        exit_flag = 1;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void joystick_pointer() {
+  int x = MouseX();
+  int y = MouseY();
+  if (JoystickAxisX(0) == -1.0f) MoveMouse(x -= 6, y);
+  if (JoystickAxisX(0) == 1.0f) MoveMouse(x += 6, y);
+  if (JoystickAxisY(0) == -1.0f) MoveMouse(x, y -= 6);
+  if (JoystickAxisY(0) == 1.0f) MoveMouse(x, y += 6);
+}
+
+int menu_selection() { return (MouseY() - kFirstRowY) / kRowPitch; }
+
+void menu_frame() {
+  joystick_pointer();
+  draw_title_text();
+  draw_version();
+  const int sel = menu_selection();
+  draw_rows(sel);
+  draw_pointer();
+
+  if (MouseHitCount(MOUSE_LEFT) || JoystickHitCount(0, 0)) {
+    click(sel);
+    ClearMouseState();
+    ClearKeyState();
+  }
+  if (game_paused && (KeyHitCount(KEY_SPACE) || JoystickHitCount(2, 0))) {
+    resume_game();
+    ClearKeyState();
+    ClearMouseState();
+    if (ufo_active) start_ufo_loop();
+  }
+  if (KeyHitCount(KEY_ESCAPE)) exit_flag = 1;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The main menu, which is also the pause menu while a game waits.
+
+// Moves the mouse pointer 6 pixels a frame per axis while joystick 0 is held
+// at a full end stop.
+void joystick_pointer();
+
+// The row under the pointer: (MouseY() - 210) / 40, truncated toward zero.
+// Rows 0-4 exist; anything else selects nothing.
+int menu_selection();
+
+// One frame of the menu: draws it, then acts on a click, the resume shortcut
+// and Escape.
+void menu_frame();

@@ -1,0 +1,40 @@
+#include "game/shell/options.h"
+
+#include <cstdlib>
+#include <string>
+
+const char* usage_text() {
+  return "Usage: quasarok [options]\n"
+         "\n"
+         "  --window        play in a 640x480 window instead of full screen\n"
+         "  --scale N       with --window: make the window N times larger (1-8)\n"
+         "  --help          show this text\n"
+         "\n"
+         "Keys: left/right arrows turn, up arrow thrusts, left Ctrl fires,\n"
+         "left Alt cloaks, space or Escape pauses. The menu takes the mouse.\n"
+         "A joystick works too: stick to steer, buttons 0 fire, 1 cloak, 2 pause.\n";
+}
+
+GameOptions parse_options(int argc, const char* const* argv) {
+  GameOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--window") {
+      options.windowed = true;
+    } else if (arg == "--scale" && i + 1 < argc) {
+      char* end = nullptr;
+      const long scale = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || scale < 1 || scale > 8) {
+        options.error = "--scale takes a whole number from 1 to 8";
+        return options;
+      }
+      options.scale = static_cast<int>(scale);
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else {
+      options.error = "unknown option " + arg;
+      return options;
+    }
+  }
+  return options;
+}

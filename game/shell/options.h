@@ -1,0 +1,14 @@
+#pragma once
+// The command line of the program.
+
+#include <string>
+
+struct GameOptions {
+  bool windowed = false;  // a 640x480 window instead of the whole screen
+  int scale = 1;          // window pixels per surface pixel, with windowed
+  bool help = false;
+  std::string error;  // set when the command line could not be understood
+};
+
+GameOptions parse_options(int argc, const char* const* argv);
+const char* usage_text();
