@@ -16,5 +16,10 @@ class TSystemDriver {
   virtual void SetMouseVisible(int32_t visible) = 0;
 };
 
-// The process's driver (the SDL one).
+// The process's driver: the one set by SetSystemDriver, else the platform's.
 TSystemDriver& SystemDriver();
+// The platform's own driver (SDL), whatever SetSystemDriver says.
+TSystemDriver& PlatformSystemDriver();
+// Puts `driver` in front of the platform's (null: back to the platform's).
+// Input recording and replay wrap the platform driver this way.
+void SetSystemDriver(TSystemDriver* driver);

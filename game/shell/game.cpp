@@ -13,8 +13,10 @@
 #include "game/shell/frame.h"
 #include "game/shell/globals.h"
 #include "game/shell/hud.h"
+#include "game/shell/input_replay.h"
 #include "game/shell/intro.h"
 #include "game/shell/menu.h"
+#include "game/shell/report.h"
 #include "game/shell/saved_files.h"
 #include "game/shell/sequences.h"
 #include "gfx/embedded_resources.h"
@@ -26,6 +28,12 @@
 #include "platform/random.h"
 
 namespace {
+
+// The recorded game being written or played back, if any.
+ReplayLog replay_log;
+bool recording_game = false;
+bool replaying_game = false;
+bool fast_game = false;
 
 void register_assets() {
   for (const EmbeddedAsset& asset : EmbeddedAssets()) {
@@ -57,18 +65,28 @@ std::string missing_asset() {
 }  // namespace
 
 bool start_game(const GameOptions& options, std::string& error) {
+  replaying_game = !options.replay.empty();
+  recording_game = !options.record.empty();
+  fast_game = options.fast;
+
   register_assets();
   SetGraphicsTitle("Quasarok 3D");
   SetGraphicsWindowScale(options.scale);
-  if (!OpenGraphics(640, 480, options.windowed ? 0 : 32, 60, GFX_BACKBUFFER)) {
+  const bool windowed = options.windowed || options.headless;
+  // Unpaced frames come from asking for no refresh rate.
+  if (!OpenGraphics(640, 480, windowed ? 0 : 32, options.fast ? 0 : 60, GFX_BACKBUFFER)) {
     error = "cannot open the display: " + GraphicsError();
     return false;
   }
+  if (replaying_game) begin_replay(replay_log);
+  if (recording_game) begin_recording(replay_log);
   SetDefaultImageFlags(11);
   alloc_audio_channels();
   CountJoysticks();
   HideMouse();
-  SeedRandom(TickCount());
+  const int32_t seed = replaying_game ? replay_log.seed : TickCount();
+  SeedRandom(seed);
+  replay_log.seed = seed;
   star_tag::create_all();
   load_images();
   load_sounds();
@@ -76,8 +94,18 @@ bool start_game(const GameOptions& options, std::string& error) {
     error = "missing " + missing;
     return false;
   }
-  glasses_file(1);
-  hiscore_file(0);
+  if (replaying_game) {
+    // A replay starts from the settings it was recorded with and leaves the
+    // player's own files alone.
+    glasses_mode = replay_log.glasses_mode;
+    glasses_file(0);
+    player.best_sc = replay_log.best_score;
+  } else {
+    glasses_file(1);
+    hiscore_file(0);
+  }
+  replay_log.glasses_mode = glasses_mode;
+  replay_log.best_score = player.best_sc;
   play_intro(-25);
   player.level = 1;
   GameState = kStateMenu;
@@ -111,28 +139,56 @@ void main_loop_pass() {
   wait_while_suspended();
 }
 
+namespace {
+
+// A replay that runs past its recorded end has gone astray: stop it there.
+bool replay_overrun() {
+  if (!replaying_game || frames_presented() <= replay_log.end_frame) return false;
+  std::fprintf(stderr, "Quasarok 3D: the replay did not end where it was recorded to (frame %ld)\n",
+               replay_log.end_frame);
+  return true;
+}
+
+}  // namespace
+
 void main_loop() {
   do {
     main_loop_pass();
-  } while (exit_flag == 0 && !TakeQuitRequest());
+  } while (exit_flag == 0 && !TakeQuitRequest() && !replay_overrun());
 }
 
 void exit_path() {
   for (const auto& channel : {music_channel, effects_channel}) {
     if (channel && channel->Playing()) channel->Stop();
   }
+  if (replaying_game) {
+    end_replay();
+    return;
+  }
   glasses_file(2);
-  SleepMilliseconds(500);
+  if (!fast_game) SleepMilliseconds(500);
   hiscore_file(1);
 }
 
 int run_game(const GameOptions& options) {
   std::string error;
+  if (!options.replay.empty() && !read_replay(options.replay, replay_log, error)) {
+    std::fprintf(stderr, "Quasarok 3D: %s\n", error.c_str());
+    return 2;
+  }
   if (!start_game(options, error)) {
     std::fprintf(stderr, "Quasarok 3D: %s\n", error.c_str());
     return 1;
   }
   main_loop();
   exit_path();
+  if (recording_game) {
+    end_recording();
+    replay_log.end_frame = frames_presented();
+    if (!write_replay(options.record, replay_log, error)) {
+      std::fprintf(stderr, "Quasarok 3D: %s\n", error.c_str());
+    }
+  }
+  if (options.report) std::fputs(game_report().c_str(), stdout);
   return 0;
 }

@@ -7,7 +7,8 @@
 
 // Opens the surface, makes every object, loads assets and saved files and
 // plays the intro; leaves the menu running with the title music. False, with
-// a one-line reason in `error`, when the surface or an asset is missing.
+// a one-line reason in `error`, when the surface or an asset is missing. With
+// options.replay, the replay must have been read by run_game first.
 bool start_game(const GameOptions& options, std::string& error);
 
 // One pass of the main loop: backdrop, the current state, HUD, flat-mode
@@ -20,5 +21,7 @@ void main_loop();
 // Stops the sound and saves the glasses mode and the best score.
 void exit_path();
 
-// start_game, main_loop, exit_path. Returns the process exit code.
+// start_game, main_loop, exit_path, then the recording and the report.
+// Returns the process exit code: 1 when the game cannot start, 2 when the
+// replay file is unusable.
 int run_game(const GameOptions& options);

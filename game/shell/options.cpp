@@ -8,6 +8,11 @@ const char* usage_text() {
          "\n"
          "  --window        play in a 640x480 window instead of full screen\n"
          "  --scale N       with --window: make the window N times larger (1-8)\n"
+         "  --record FILE   record the game's seed and input into FILE\n"
+         "  --replay FILE   play a recorded game back (exit code 2 if FILE is unusable)\n"
+         "  --fast          do not pace frames to 60 Hz\n"
+         "  --headless      no visible window and no sound device\n"
+         "  --report        print the final state of the game at exit\n"
          "  --help          show this text\n"
          "\n"
          "Keys: left/right arrows turn, up arrow thrusts, left Ctrl fires,\n"
@@ -29,12 +34,23 @@ GameOptions parse_options(int argc, const char* const* argv) {
         return options;
       }
       options.scale = static_cast<int>(scale);
+    } else if ((arg == "--record" || arg == "--replay") && i + 1 < argc) {
+      (arg == "--record" ? options.record : options.replay) = argv[++i];
+    } else if (arg == "--fast") {
+      options.fast = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--report") {
+      options.report = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else {
       options.error = "unknown option " + arg;
       return options;
     }
+  }
+  if (!options.record.empty() && !options.replay.empty()) {
+    options.error = "--record and --replay do not go together";
   }
   return options;
 }

@@ -7,6 +7,11 @@ struct GameOptions {
   bool windowed = false;  // a 640x480 window instead of the whole screen
   int scale = 1;          // window pixels per surface pixel, with windowed
   bool help = false;
+  std::string record;     // write the game's input here
+  std::string replay;     // play this recorded game back
+  bool fast = false;      // no frame pacing
+  bool headless = false;  // no visible window, no sound device
+  bool report = false;    // print the final state at exit
   std::string error;  // set when the command line could not be understood
 };
 

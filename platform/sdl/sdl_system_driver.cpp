@@ -271,8 +271,20 @@ TSDLSystemDriver& SDLSystemDriver() {
   return driver;
 }
 
+namespace {
+TSystemDriver* system_driver_override = nullptr;
+}
+
 TSystemDriver& SystemDriver() {
+  return system_driver_override ? *system_driver_override : SDLSystemDriver();
+}
+
+TSystemDriver& PlatformSystemDriver() {
   return SDLSystemDriver();
+}
+
+void SetSystemDriver(TSystemDriver* driver) {
+  system_driver_override = driver;
 }
 
 void SetInputWindow(SDL_Window* window, float scale, int offset_x, int offset_y) {

@@ -1,0 +1,194 @@
+#include "game/shell/input_replay.h"
+
+#include <cstring>
+#include <memory>
+
+#include "game/shell/frame.h"
+#include "platform/event.h"
+#include "platform/hook.h"
+#include "platform/input.h"
+#include "platform/sdl/sdl_joystick_driver.h"
+#include "platform/system_driver.h"
+
+namespace {
+
+// Which poll of which frame the game is at.
+struct PollClock {
+  long frame = -1;
+  int poll = 0;
+
+  void tick() {
+    const long now = frames_presented();
+    if (now != frame) {
+      frame = now;
+      poll = 0;
+    } else {
+      ++poll;
+    }
+  }
+};
+
+bool same_reading(const TJoystickReading& a, const TJoystickReading& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// --- recording ---
+
+ReplayLog* recording = nullptr;
+PollClock record_clock;
+
+class RecordingSystemDriver : public TSystemDriver {
+ public:
+  void Poll() override {
+    record_clock.tick();
+    PlatformSystemDriver().Poll();
+  }
+  void Wait() override {
+    record_clock.tick();
+    PlatformSystemDriver().Wait();
+  }
+  void MoveMouse(int32_t x, int32_t y) override { PlatformSystemDriver().MoveMouse(x, y); }
+  void SetMouseVisible(int32_t visible) override { PlatformSystemDriver().SetMouseVisible(visible); }
+};
+
+THookData record_event(int32_t, const THookData& data, const THookData&) {
+  const auto* event = static_cast<const TEvent*>(data.get());
+  if (recording && event && !event->source) {
+    recording->events.push_back({record_clock.frame < 0 ? 0 : record_clock.frame,
+                                 record_clock.poll, event->id, event->data, event->mods, event->x,
+                                 event->y});
+  }
+  return data;
+}
+
+class RecordingJoystickDriver : public TJoystickDriver {
+ public:
+  int32_t DeviceCount() override { return answer(real_.DeviceCount()); }
+  bool Present(int32_t id) override { return answer(real_.Present(id) ? 1 : 0) != 0; }
+  bool Read(int32_t id, TJoystickReading& out) override {
+    const bool ok = real_.Read(id, out);
+    if (!ok) out = TJoystickReading{};
+    // Only changes are kept: a stick at rest costs nothing.
+    auto& reads = recording->joystick_reads;
+    if (reads.empty() || reads.back().ok != ok || !same_reading(reads.back().reading, out)) {
+      reads.push_back({reads_, ok, out});
+    }
+    ++reads_;
+    return ok;
+  }
+
+ private:
+  int32_t answer(int32_t value) {
+    recording->joystick_answers.push_back(value);
+    return value;
+  }
+  TSDLJoystickDriver real_;
+  long reads_ = 0;
+};
+
+RecordingSystemDriver recording_driver;
+constexpr int32_t kFirstHookPriority = 1 << 30;
+
+// --- replaying ---
+
+const ReplayLog* replay = nullptr;
+PollClock replay_clock;
+size_t next_event = 0;
+
+// Marks the events this module emits, so the filter lets them through.
+const std::shared_ptr<void>& replay_source() {
+  static const std::shared_ptr<void> source = std::make_shared<int>(0);
+  return source;
+}
+
+void emit_due_events() {
+  while (next_event < replay->events.size()) {
+    const ReplayEvent& e = replay->events[next_event];
+    if (e.frame > replay_clock.frame ||
+        (e.frame == replay_clock.frame && e.poll > replay_clock.poll))
+      break;
+    ++next_event;
+    TEvent::Create(e.id, replay_source(), e.data, e.mods, e.x, e.y)->Emit();
+  }
+}
+
+class ReplaySystemDriver : public TSystemDriver {
+ public:
+  void Poll() override {
+    replay_clock.tick();
+    PlatformSystemDriver().Poll();
+    emit_due_events();
+  }
+  void Wait() override { Poll(); }  // recorded input never makes the game wait
+  void MoveMouse(int32_t x, int32_t y) override { PlatformSystemDriver().MoveMouse(x, y); }
+  void SetMouseVisible(int32_t visible) override { PlatformSystemDriver().SetMouseVisible(visible); }
+};
+
+// The player's own input is dropped during a replay; closing the window
+// still ends it.
+THookData filter_live_events(int32_t, const THookData& data, const THookData&) {
+  const auto* event = static_cast<const TEvent*>(data.get());
+  if (!replay || !event || event->source == replay_source()) return data;
+  if (event->id == EVENT_APPTERMINATE) return data;
+  return nullptr;
+}
+
+class ReplayJoystickDriver : public TJoystickDriver {
+ public:
+  int32_t DeviceCount() override { return answer(); }
+  bool Present(int32_t) override { return answer() != 0; }
+  bool Read(int32_t, TJoystickReading& out) override {
+    const auto& reads = replay->joystick_reads;
+    while (next_ < reads.size() && reads[next_].index <= reads_) current_ = reads[next_++];
+    ++reads_;
+    out = current_.reading;
+    return current_.ok;
+  }
+
+ private:
+  int32_t answer() {
+    const auto& answers = replay->joystick_answers;
+    return next_answer_ < answers.size() ? answers[next_answer_++] : 0;
+  }
+  size_t next_answer_ = 0;
+  size_t next_ = 0;
+  long reads_ = 0;
+  ReplayJoystickRead current_;
+};
+
+ReplaySystemDriver replay_driver;
+
+}  // namespace
+
+void begin_recording(ReplayLog& log) {
+  recording = &log;
+  record_clock = PollClock{};
+  SetSystemDriver(&recording_driver);
+  SetJoystickDriver(std::make_shared<RecordingJoystickDriver>());
+  AddHook(EmitEventHook(), record_event, {}, kFirstHookPriority);
+}
+
+void end_recording() {
+  if (!recording) return;
+  RemoveHook(EmitEventHook(), record_event);
+  SetSystemDriver(nullptr);
+  recording = nullptr;
+}
+
+void begin_replay(const ReplayLog& log) {
+  replay = &log;
+  replay_clock = PollClock{};
+  next_event = 0;
+  SetSystemDriver(&replay_driver);
+  SetJoystickDriver(std::make_shared<ReplayJoystickDriver>());
+  AddHook(EmitEventHook(), filter_live_events, {}, kFirstHookPriority);
+}
+
+void end_replay() {
+  if (!replay) return;
+  RemoveHook(EmitEventHook(), filter_live_events);
+  SetSystemDriver(nullptr);
+  replay = nullptr;
+}
+
+bool replaying() { return replay != nullptr; }

@@ -1,0 +1,18 @@
+#pragma once
+// Recording the input a game sees, and feeding it back so the game unfolds
+// the same to the frame. Both sit between the input front end and the
+// platform: the event pump (system driver) and the joystick driver.
+
+#include "game/shell/replay_file.h"
+
+// From now on every input event and joystick answer goes into `log` (which
+// must outlive the recording).
+void begin_recording(ReplayLog& log);
+void end_recording();
+
+// From now on the platform's input events are ignored (but for a close
+// request) and the log's events arrive instead, at the frame and poll where
+// they were recorded; the joystick answers come from the log too.
+void begin_replay(const ReplayLog& log);
+void end_replay();
+bool replaying();

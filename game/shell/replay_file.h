@@ -1,0 +1,55 @@
+#pragma once
+// A recorded game: the seed, the saved settings it started from and every
+// input the game saw, with the frame and the poll within the frame at which it
+// saw it. Text, one record a line:
+//
+//   quasarok-replay 1          format and version
+//   seed S                     the random seed
+//   best B                     best score at the start
+//   glasses G                  glasses mode at the start
+//   e F P ID DATA MODS X Y     an input event seen at poll P of frame F
+//   jc V                       an answer of the joystick driver's count or
+//                              presence question, in the order asked
+//   jr K OK BUTTONS HAT A0..A5 MIN0..MIN5 MAX0..MAX5
+//                              joystick read number K (counted from 0) and
+//                              every read after it answer this, until the
+//                              next jr line
+//   end F                      the game ended after F frames
+//
+// Frames count presented frames from start-up (the intro's first frame is
+// frame 0); polls count the input polls since the last present.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/joystick_driver.h"
+
+inline constexpr int kReplayVersion = 1;
+
+struct ReplayEvent {
+  long frame = 0;
+  int poll = 0;
+  int32_t id = 0, data = 0, mods = 0, x = 0, y = 0;
+};
+
+struct ReplayJoystickRead {
+  long index = 0;
+  bool ok = false;
+  TJoystickReading reading;
+};
+
+struct ReplayLog {
+  int32_t seed = 0;
+  int32_t best_score = 0;
+  int32_t glasses_mode = 0;
+  std::vector<ReplayEvent> events;
+  std::vector<int32_t> joystick_answers;
+  std::vector<ReplayJoystickRead> joystick_reads;
+  long end_frame = -1;
+};
+
+// False with a one-line reason when the file is missing, truncated, corrupt
+// or of another version.
+bool read_replay(const std::string& path, ReplayLog& log, std::string& error);
+bool write_replay(const std::string& path, const ReplayLog& log, std::string& error);
