@@ -1,0 +1,167 @@
+// The game shell driven through its real loop, headless, with injected input.
+
+#include <filesystem>
+
+#include "game/playfield/astro.h"
+#include "game/shell/audio_cues.h"
+#include "game/shell/intro.h"
+#include "game/shell/menu.h"
+#include "game/stereo/korveldraw.h"
+#include "shell_fixture.h"
+
+namespace {
+
+long NextFrame() { return frames_presented() + 1; }
+
+}  // namespace
+
+TEST_F(ShellTest, IntroLastsItsFullLengthInBothModesAndCanBeSkipped) {
+  Start();
+  EXPECT_EQ(play_intro(-25), 326);
+  glasses_mode = 1;
+  EXPECT_EQ(play_intro(-25), 351);
+
+  AtFrame(frames_presented() + 3, [] { Key(KEY_SPACE); });
+  EXPECT_EQ(play_intro(-25), 3);
+  EXPECT_EQ(KeyHitCount(KEY_SPACE), 0) << "the skip key must not reach the menu";
+}
+
+TEST_F(ShellTest, StartUpLeavesTheMenuWithLevelOne) {
+  Start();
+  EXPECT_EQ(GameState, kStateMenu);
+  EXPECT_EQ(player.level, 1);
+  EXPECT_EQ(exit_flag, 0);
+}
+
+TEST_F(ShellTest, MenuRowsFollowTheTruncatingDivision) {
+  Start();
+  const struct {
+    int y;
+    int row;  // -1: none
+  } cases[] = {{170, -1}, {171, 0}, {180, 0}, {249, 0}, {250, 1}, {409, 4}, {410, -1}};
+  for (const auto& c : cases) {
+    MoveTo(320, c.y);
+    const int sel = menu_selection();
+    EXPECT_EQ(sel >= 0 && sel <= 4 ? sel : -1, c.row) << "y " << c.y;
+  }
+}
+
+TEST_F(ShellTest, AClickClearsAnEscapeOfTheSameFrame) {
+  Start();
+  AtFrame(NextFrame(), [] {
+    Click(320, 100);  // no row there
+    Key(KEY_ESCAPE);
+  });
+  main_loop_pass();
+  main_loop_pass();
+  EXPECT_EQ(exit_flag, 0);
+
+  AtFrame(NextFrame(), [] { Key(KEY_ESCAPE); });
+  main_loop_pass();
+  main_loop_pass();
+  EXPECT_EQ(exit_flag, 1);
+}
+
+TEST_F(ShellTest, VolumeAndGlassesRowsCycle) {
+  Start();
+  auto click_row = [](int y) {
+    AtFrame(NextFrame(), [y] { Click(320, y); });
+    main_loop_pass();
+    main_loop_pass();
+  };
+  click_row(290);  // Max -> Off
+  EXPECT_EQ(sound_level, 0);
+  EXPECT_EQ(sound_volume, 0.0f);
+  click_row(290);
+  EXPECT_EQ(sound_level, 1);
+  EXPECT_FLOAT_EQ(sound_volume, 0.1f);
+
+  click_row(330);
+  EXPECT_EQ(music_level, 0);
+  EXPECT_EQ(music_volume, 0.0f);
+
+  for (int expected : {1, 2, 3, 4}) {
+    click_row(250);
+    EXPECT_EQ(glasses_mode, expected);
+  }
+  EXPECT_EQ(stereo.leye_b, glasses_table[4].leye_b);
+  EXPECT_EQ(stereo.reye_r, glasses_table[4].reye_r);
+  click_row(250);
+  EXPECT_EQ(glasses_mode, 0);
+  // Applied at once, saved only at exit.
+  EXPECT_FALSE(std::filesystem::exists("data/anaglyph3d.dat"));
+}
+
+TEST_F(ShellTest, PauseResumeAndQuitTheCurrentGame) {
+  Start();
+  AtFrame(NextFrame(), [] { Click(320, 215); });
+  main_loop_pass();
+  main_loop_pass();
+  ASSERT_EQ(GameState, kStatePlaying);
+  EXPECT_EQ(player.lives, 3);
+
+  AtFrame(NextFrame(), [] { Key(KEY_ESCAPE); });
+  PassesUntil([] { return GameState == kStateMenu; }, 5);
+  ASSERT_EQ(GameState, kStateMenu);
+  EXPECT_EQ(game_paused, 1);
+  EXPECT_EQ(exit_flag, 0);
+
+  // A saucer was on the field: resuming restarts its loop on a new channel.
+  ufo_active = 1;
+  const auto old_loop = effects_channel;
+  AtFrame(NextFrame(), [] { Key(KEY_SPACE); });
+  PassesUntil([] { return GameState == kStatePlaying; }, 5);
+  EXPECT_EQ(GameState, kStatePlaying);
+  EXPECT_EQ(game_paused, 0);
+  EXPECT_NE(effects_channel, old_loop);
+  ufo_active = 0;
+
+  AtFrame(NextFrame(), [] { Key(KEY_ESCAPE); });
+  PassesUntil([] { return GameState == kStateMenu; }, 5);
+  AtFrame(NextFrame(), [] { Click(320, 375); });  // "Quit Current Game"
+  main_loop_pass();
+  main_loop_pass();
+  EXPECT_EQ(game_paused, 0);
+  EXPECT_EQ(GameState, kStateMenu);
+  EXPECT_EQ(exit_flag, 0);
+}
+
+TEST_F(ShellTest, LosingAShipWithTwoLivesLeftPlaysOn) {
+  Start();
+  player_tag::reset(1);
+  GameState = kStateDeath;
+  player.lives = 2;
+  const long before = frames_presented();
+  main_loop_pass();
+  EXPECT_EQ(frames_presented() - before, 251);  // 250 of the sequence, 1 of the pass
+  EXPECT_EQ(GameState, kStatePlaying);
+  EXPECT_EQ(player.lives, 1);
+  ASSERT_FALSE(astro_list.IsEmpty());
+  for (const auto& astro : astro_list) EXPECT_EQ(astro->y, -14.0f);
+}
+
+TEST_F(ShellTest, TheLastLifeEndsInGameOverAndBackInTheMenu) {
+  Start();
+  player_tag::reset(1);
+  player.lives = 1;
+  GameState = kStateDeath;
+  main_loop_pass();
+  EXPECT_EQ(GameState, kStateGameOver);
+  const long before = frames_presented();
+  main_loop_pass();
+  EXPECT_EQ(frames_presented() - before, 251);
+  EXPECT_EQ(GameState, kStateMenu);
+  EXPECT_EQ(MouseY(), 220);
+}
+
+TEST_F(ShellTest, ACloseRequestDuringTheIntroShowsOneMenuFrameAndSaves) {
+  AtFrame(3, [] { Emit(EVENT_APPTERMINATE); });
+  Start(/*keep_intro=*/true);
+  EXPECT_EQ(exit_flag, 1);
+  EXPECT_EQ(frames_presented(), 3);
+  main_loop();
+  EXPECT_EQ(frames_presented(), 4);
+  exit_path();
+  EXPECT_EQ(std::filesystem::file_size("data/hiscore.dat"), 4u);
+  EXPECT_EQ(std::filesystem::file_size("data/anaglyph3d.dat"), 4u);
+}
