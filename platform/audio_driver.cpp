@@ -93,12 +93,14 @@ std::shared_ptr<TAudioDriver> AudioDrivers() {
 int SetAudioDriver(const std::string& name) {
   auto& r = registry();
   r.chosen = true;
-  shutdown_at_exit();
   r.current->Shutdown();
   r.current = r.null_driver;
   for (auto d = r.drivers; d; d = d->_succ) {
     if (!same_name(d->Name(), name)) continue;
     if (!d->Startup()) return 0;
+    // Registered only now, after the driver made its own state, so that the
+    // state is still alive when the exit handler closes the device.
+    shutdown_at_exit();
     r.current = d;
     return 1;
   }

@@ -67,7 +67,11 @@ class ShellTest : public ::testing::Test {
     Emit(EVENT_KEYDOWN, vk);
     Emit(EVENT_KEYUP, vk);
   }
-  static void MoveTo(int x, int y) { Emit(EVENT_MOUSEMOVE, 0, x, y); }
+  // Pending real moves (from the game's own MoveMouse) land first.
+  static void MoveTo(int x, int y) {
+    PollSystem();
+    Emit(EVENT_MOUSEMOVE, 0, x, y);
+  }
   static void Click(int x, int y) {
     MoveTo(x, y);
     Emit(EVENT_MOUSEDOWN, MOUSE_LEFT, x, y);
