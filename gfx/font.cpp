@@ -30,8 +30,9 @@ std::shared_ptr<TImageFont> CurrentFont() {
 
 }  // namespace
 
-void RegisterFontLoader(const std::shared_ptr<TFontLoader>& loader) {
-  if (!loader) return;
+namespace {
+
+void LinkLoader(const std::shared_ptr<TFontLoader>& loader) {
   auto& head = LoaderHead();
   for (auto it = head; it; it = it->_succ)
     if (it == loader) return;
@@ -39,12 +40,26 @@ void RegisterFontLoader(const std::shared_ptr<TFontLoader>& loader) {
   head = loader;
 }
 
-std::shared_ptr<TFontLoader> FontLoaders() {
-  static const bool freetype_linked = [] {
-    RegisterFontLoader(std::make_shared<TFreeTypeFontLoader>());
+// FreeType is linked before anything else, so that loaders registered by the
+// program always come ahead of it.
+void LinkBuiltInLoaders() {
+  static const bool linked = [] {
+    LinkLoader(std::make_shared<TFreeTypeFontLoader>());
     return true;
   }();
-  (void)freetype_linked;
+  (void)linked;
+}
+
+}  // namespace
+
+void RegisterFontLoader(const std::shared_ptr<TFontLoader>& loader) {
+  if (!loader) return;
+  LinkBuiltInLoaders();
+  LinkLoader(loader);
+}
+
+std::shared_ptr<TFontLoader> FontLoaders() {
+  LinkBuiltInLoaders();
   return LoaderHead();
 }
 

@@ -229,3 +229,55 @@ TEST(FreeTypeFont, CoverageTintsWithTheDrawingColour) {
 }
 
 }  // namespace
+
+namespace {
+
+class EmptyFont : public TFont {
+ public:
+  explicit EmptyFont(int style) : style_(style) {}
+  int Style() override { return style_; }
+  int Height() override { return 7; }
+  int CountGlyphs() override { return 0; }
+  int CharToGlyph(int) override { return -1; }
+  std::shared_ptr<TGlyph> LoadGlyph(int) override { return nullptr; }
+
+ private:
+  int style_;
+};
+
+// Answers only for "fake::" sources, with a font of no glyphs.
+class FakeLoader : public TFontLoader {
+ public:
+  std::shared_ptr<TFont> LoadFont(const std::string& source, int, int style) override {
+    ++asked;
+    if (source.rfind("fake::", 0) != 0) return nullptr;
+    return std::make_shared<EmptyFont>(style);
+  }
+  int asked = 0;
+};
+
+TEST(FontLoaders, NewestIsAskedFirstAndALoaderIsLinkedOnce) {
+  REQUIRE_TRUETYPE();
+  auto fake = std::make_shared<FakeLoader>();
+  RegisterFontLoader(fake);
+  RegisterFontLoader(fake);
+  int links = 0;
+  for (auto loader = FontLoaders(); loader; loader = loader->_succ) links += loader == fake;
+  EXPECT_EQ(links, 1);
+  EXPECT_EQ(FontLoaders(), fake);
+
+  const auto fake_font = LoadImageFont("fake::anything", 20, FONT_SMOOTH);
+  ASSERT_TRUE(fake_font);
+  EXPECT_EQ(fake_font->Height(), 7);
+  EXPECT_EQ(fake_font->CountGlyphs(), 0);
+  EXPECT_EQ(fake_font->Style(), FONT_SMOOTH);
+  EXPECT_EQ(fake_font->_imageFlags, IMAGE_FILTERED | IMAGE_MIPMAPPED);
+
+  // Declined sources go on down the chain to FreeType.
+  const auto real = LoadImageFont(kTrueType, 20, 0);
+  ASSERT_TRUE(real);
+  EXPECT_GT(real->Height(), 16);
+  EXPECT_EQ(fake->asked, 2);
+}
+
+}  // namespace
