@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "gfx/frame_probe.h"
 #include "gfx/gl/gl_draw2d_driver.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -65,6 +66,8 @@ bool RetraceKeepsPace(TGraphicsDriver& driver, int hertz) {
   }
   return false;
 }
+
+void PacedFlip(FrontEnd& s);
 
 }  // namespace
 
@@ -171,6 +174,14 @@ void Flip(int sync) {
     s.driver->Flip(sync);
     return;
   }
+  FrameProbeBeforePresent();
+  PacedFlip(s);
+  FrameProbeAfterPresent();
+}
+
+namespace {
+
+void PacedFlip(FrontEnd& s) {
   TFramePacing& p = s.pacing;
   if (s.current != s.primary || !p.pacing_enabled) {
     s.driver->Flip(s.depth != 0 ? 1 : 0);
@@ -190,6 +201,8 @@ void Flip(int sync) {
   }
   s.driver->Flip(0);
 }
+
+}  // namespace
 
 int GraphicsWidth() { return State().width; }
 int GraphicsHeight() { return State().height; }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "gfx/pixmap.h"
+
 #include "gfx/gl/gl_present.h"
 #include "platform/input.h"
 
@@ -23,6 +25,8 @@ struct GLState {
   TGLContextRecord* current = nullptr;
   TGLContextRecord* graphics = nullptr;  // context of the driver's current graphics
   int last_interval = -1;
+  bool capture_on = false;
+  std::shared_ptr<TPixmap> captured;
 
   GLState() { gl_state_alive = true; }
   ~GLState() { gl_state_alive = false; }
@@ -58,10 +62,25 @@ void MakeContextCurrent(TGLContextRecord* rec) {
   st.current = rec;
 }
 
-bool EnsureVideo() {
+// SDL falls back to its invisible offscreen driver when no display is
+// reachable; a game nobody can see is a failure unless asked for.
+bool EnsureVideo(std::string& error) {
   GLState& st = State();
   if (st.video_ready) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  const char* chosen = SDL_GetCurrentVideoDriver();
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  const bool invisible = chosen && (SDL_strcmp(chosen, "offscreen") == 0 ||
+                                    SDL_strcmp(chosen, "dummy") == 0 ||
+                                    SDL_strcmp(chosen, "evdev") == 0);
+  if (invisible && !(requested && SDL_strcasecmp(requested, chosen) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "no display available (DISPLAY or WAYLAND_DISPLAY not usable)";
+    return false;
+  }
   st.video_ready = true;
   return true;
 }
@@ -87,10 +106,7 @@ void RequestPixelFormat(int flags) {
 bool EnsureSharedContext(std::string& error) {
   GLState& st = State();
   if (st.shared) return true;
-  if (!EnsureVideo()) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!EnsureVideo(error)) return false;
   auto rec = std::make_shared<TGLContextRecord>();
   for (int buffered : {0, static_cast<int>(GFX_BACKBUFFER)}) {
     RequestPixelFormat(buffered);
@@ -127,6 +143,21 @@ void ComputePresentation(TGLContextRecord& rec) {
   rec.offset_y = static_cast<int>((rec.drawable_h - rec.height * rec.scale) / 2.0f);
 }
 
+// A window manager may still resize the window after it was shown (going
+// full screen, for one); the presentation follows the drawable it gets.
+void FollowDrawableSize(TGLContextRecord& rec) {
+  if (rec.mode < 2) return;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(rec.window, &w, &h);
+  if (w <= 0 || h <= 0 || (w == rec.drawable_w && h == rec.drawable_h)) return;
+  ComputePresentation(rec);
+  std::string error;
+  if (!rec.fbo && (w != rec.width || h != rec.height) && !CreatePresentTarget(rec, error)) {
+    SetGraphicsError(error);
+  }
+  if (State().graphics == &rec) SetInputWindow(rec.window, rec.scale, rec.offset_x, rec.offset_y);
+}
+
 std::shared_ptr<TGraphics> WrapRecord(std::shared_ptr<TGLContextRecord> rec) {
   GLState& st = State();
   st.contexts.insert(st.contexts.begin(), rec);
@@ -155,6 +186,13 @@ std::shared_ptr<TGLContextRecord> CreateSharingContext(SDL_Window* window, std::
 }
 
 }  // namespace
+
+void CapturePresents(bool on) {
+  State().capture_on = on;
+  State().captured = nullptr;
+}
+
+std::shared_ptr<TPixmap> LastPresentCapture() { return State().captured; }
 
 bool GLContextIsCurrent() { return State().current != nullptr; }
 
@@ -204,7 +242,8 @@ void TGLGraphics::Close() {
 
 std::vector<TGraphicsMode> TGLGraphicsDriver::GraphicsModes() {
   std::vector<TGraphicsMode> modes;
-  if (!EnsureVideo()) return modes;
+  std::string error;
+  if (!EnsureVideo(error)) return modes;
   const int n = SDL_GetNumDisplayModes(0);
   for (int i = 0; i < n && modes.size() < 1024; ++i) {
     SDL_DisplayMode m;
@@ -247,19 +286,20 @@ std::shared_ptr<TGraphics> TGLGraphicsDriver::CreateGraphics(int width, int heig
     return nullptr;
   }
   const int mode = depth != 0 ? 3 : 2;
-  const int scale = mode == 2 ? GraphicsWindowScale() : 1;
+  const int scale = GraphicsWindowScale();
   Uint32 window_flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-  int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+  SDL_Rect place{32, 32, width * scale, height * scale};
   if (mode == 3) {
     // The surface keeps its size and is scaled onto the whole display; the
-    // display mode itself is never switched.
+    // display mode itself is never switched. The window is made display-sized
+    // from the start, so it covers the display even where no window manager
+    // acts on the full-screen request.
     window_flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-  } else {
-    x = y = 32;
+    if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, width, height};
   }
   RequestPixelFormat(flags);
-  SDL_Window* window =
-      SDL_CreateWindow(GraphicsTitle().c_str(), x, y, width * scale, height * scale, window_flags);
+  SDL_Window* window = SDL_CreateWindow(GraphicsTitle().c_str(), place.x, place.y, place.w,
+                                        place.h, window_flags);
   if (!window) {
     SetGraphicsError(SDL_GetError());
     return nullptr;
@@ -314,9 +354,11 @@ void TGLGraphicsDriver::Flip(int sync) {
     st.last_interval = wanted;
     SetSwapInterval(wanted);
   }
+  FollowDrawableSize(*rec);
   if (rec->fbo) {
-    PresentScaled(*rec);
+    PresentScaled(*rec, st.capture_on ? &st.captured : nullptr);
   } else {
+    if (st.capture_on) st.captured = ReadDrawable(*rec);
     SDL_GL_SwapWindow(rec->window);
   }
 }

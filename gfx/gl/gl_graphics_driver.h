@@ -9,6 +9,7 @@
 #include "gfx/graphics.h"
 
 struct SDL_Window;
+class TPixmap;
 
 // One per open surface.
 struct TGLContextRecord {
@@ -58,5 +59,9 @@ int LastPresentSwapInterval();
 // Deletes a texture with the shared context current, then restores the
 // drawing context. Harmless once the GL back end is gone.
 void DeleteSharedTexture(unsigned name);
+// While on, every present first reads back the picture it hands to the
+// window system (drawable size, scaling and bars included); for tests.
+void CapturePresents(bool on);
+std::shared_ptr<TPixmap> LastPresentCapture();
 // True while a GL context of ours is current on this thread.
 bool GLContextIsCurrent();

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "gfx/pixmap.h"
+
 namespace {
 
 struct FramebufferCalls {
@@ -95,7 +97,7 @@ void DestroyPresentTarget(TGLContextRecord& rec) {
   rec.fbo = rec.fbo_texture = 0;
 }
 
-void PresentScaled(TGLContextRecord& rec) {
+void PresentScaled(TGLContextRecord& rec, std::shared_ptr<TPixmap>* capture) {
   const FramebufferCalls& fb = Calls();
   const float u1 = static_cast<float>(rec.width) / PowerOfTwoAtLeast(rec.width);
   const float v1 = static_cast<float>(rec.height) / PowerOfTwoAtLeast(rec.height);
@@ -134,6 +136,7 @@ void PresentScaled(TGLContextRecord& rec) {
   glVertex2f(x0, y1);
   glEnd();
 
+  if (capture) *capture = ReadDrawable(rec);
   SDL_GL_SwapWindow(rec.window);
 
   fb.bind(GL_FRAMEBUFFER_EXT, rec.fbo);
@@ -142,4 +145,17 @@ void PresentScaled(TGLContextRecord& rec) {
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
   glPopAttrib();
+}
+
+std::shared_ptr<TPixmap> ReadDrawable(const TGLContextRecord& rec) {
+  const int w = rec.drawable_w, h = rec.drawable_h;
+  if (w <= 0 || h <= 0) return nullptr;
+  auto pixmap = TPixmap::Create(w, h, PIX_RGBA8888, 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  // Bottom-up rows, one at a time into their top-down place.
+  for (int y = 0; y < h; ++y) {
+    glReadPixels(0, h - 1 - y, w, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixmap->PixelPtr(0, y));
+  }
+  return pixmap;
 }

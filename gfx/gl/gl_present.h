@@ -3,6 +3,7 @@
 // surface is drawn into a framebuffer object and scaled onto the drawable,
 // aspect kept, with black bars, at every present.
 
+#include <memory>
 #include <string>
 
 #include "gfx/gl/gl_graphics_driver.h"
@@ -12,5 +13,9 @@ bool CreatePresentTarget(TGLContextRecord& rec, std::string& error);
 // With rec's context current.
 void DestroyPresentTarget(TGLContextRecord& rec);
 // Scales the surface onto the window, swaps, and restores every GL state
-// the drawing relies on.
-void PresentScaled(TGLContextRecord& rec);
+// the drawing relies on. With `capture`, the picture handed to the window
+// system is read back into it first.
+void PresentScaled(TGLContextRecord& rec, std::shared_ptr<TPixmap>* capture = nullptr);
+// With rec's context current and the window's own framebuffer bound: its
+// back buffer at the drawable's size (RGBA, top row first).
+std::shared_ptr<TPixmap> ReadDrawable(const TGLContextRecord& rec);
