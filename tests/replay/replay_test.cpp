@@ -1,0 +1,113 @@
+// Recorded games must unfold exactly as they did when they were played:
+// same score, level, lives, objects and play-field state, to the frame.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct GameRun {
+  int exit_code = -1;
+  std::string out;
+};
+
+GameRun RunGame(const std::string& args) {
+  const std::string command = std::string(QK_GAME_PROGRAM) + " " + args + " 2>&1";
+  GameRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+GameRun Replay(const std::string& file) {
+  return RunGame("--replay '" + file + "' --fast --headless --report");
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Names the first figure that differs, so a failure says where it diverged.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  std::istringstream e(expected), a(actual);
+  std::string le, la;
+  while (true) {
+    const bool more_e = static_cast<bool>(std::getline(e, le));
+    const bool more_a = static_cast<bool>(std::getline(a, la));
+    if (!more_e && !more_a) return "";
+    if (le != la || more_e != more_a) return "expected '" + le + "', got '" + la + "'";
+  }
+}
+
+class RecordedGame : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+TEST_P(RecordedGame, ReplaysToTheRecordedFinalState) {
+  const std::string base = std::string(QK_REPLAY_DIR) + "/" + GetParam();
+  const std::string expected = ReadFile(base + ".report");
+  ASSERT_FALSE(expected.empty());
+  const GameRun run = Replay(base + ".qkr");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(FirstDifference(expected, run.out), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RecordedGame,
+                         ::testing::Values("lose", "bonus", "saucer", "pause"));
+
+TEST(Replay, SameReportTwiceInARow) {
+  const std::string file = std::string(QK_REPLAY_DIR) + "/pause.qkr";
+  const GameRun first = Replay(file);
+  const GameRun second = Replay(file);
+  ASSERT_EQ(first.exit_code, 0) << first.out;
+  EXPECT_EQ(FirstDifference(first.out, second.out), "");
+}
+
+TEST(Replay, UnusableFilesAreRefusedWithAClearMessage) {
+  const std::string good = ReadFile(std::string(QK_REPLAY_DIR) + "/pause.qkr");
+  const std::string no_end = good.substr(0, good.rfind("end "));
+  std::string wrong_version = good;
+  wrong_version.replace(0, good.find('\n'), "quasarok-replay 99");
+  std::string garbled = good;
+  garbled.insert(good.find("\ne ") + 1, "e 7 x 513\n");
+
+  const struct {
+    const char* name;
+    std::string content;
+    const char* says;
+  } cases[] = {
+      {"truncated", no_end, "truncated"},
+      {"version", wrong_version, "version 99"},
+      {"garbled", garbled, "corrupt"},
+      {"empty", "", "empty"},
+      {"foreign", "\x89PNG\r\n", "not a Quasarok 3D replay"},
+  };
+  const auto dir = std::filesystem::temp_directory_path() / ("qk_replay_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  for (const auto& c : cases) {
+    const std::string path = (dir / c.name).string();
+    std::ofstream(path, std::ios::binary) << c.content;
+    const GameRun run = Replay(path);
+    EXPECT_EQ(run.exit_code, 2) << c.name << ": " << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.name << ": " << run.out;
+  }
+  const GameRun missing = Replay((dir / "missing").string());
+  EXPECT_EQ(missing.exit_code, 2);
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,120 @@
+#include "tools/replaymaker/autopilot.h"
+
+#include <cmath>
+
+#include "game/playfield/astro.h"
+#include "game/playfield/player.h"
+#include "game/playfield/ufo.h"
+#include "game/shell/globals.h"
+
+namespace {
+
+void push_key(Uint32 type, SDL_Scancode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = key;
+  e.key.keysym.sym = SDL_SCANCODE_TO_KEYCODE(key);
+  e.key.keysym.mod = KMOD_NUM;
+  SDL_PushEvent(&e);
+}
+
+// The shortest way round the wrapping field.
+float wrapped(float d, float span) {
+  if (d > span / 2) return d - span;
+  if (d < -span / 2) return d + span;
+  return d;
+}
+
+}  // namespace
+
+void Autopilot::tap(SDL_Scancode key) {
+  push_key(SDL_KEYDOWN, key);
+  push_key(SDL_KEYUP, key);
+}
+
+void Autopilot::click(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  SDL_PushEvent(&e);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event b{};
+    b.type = type;
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    b.button.x = x;
+    b.button.y = y;
+    SDL_PushEvent(&b);
+  }
+}
+
+void Autopilot::hold(SDL_Scancode key, bool down) {
+  if (down == (held_.count(key) != 0)) return;
+  push_key(down ? SDL_KEYDOWN : SDL_KEYUP, key);
+  if (down) {
+    held_.insert(key);
+  } else {
+    held_.erase(key);
+  }
+}
+
+void Autopilot::release_all() {
+  for (SDL_Scancode key : std::set<SDL_Scancode>(held_)) hold(key, false);
+}
+
+void Autopilot::turn_towards(float x, float y, float& off) {
+  const float dx = wrapped(x - player.x, 640);
+  const float dy = wrapped(y - player.y, 480);
+  const float want = std::atan2(dx, -dy) * 57.29578f;
+  off = std::remainder(want - player.rotation, 360.0f);
+  hold(SDL_SCANCODE_RIGHT, off > 3);
+  hold(SDL_SCANCODE_LEFT, off < -3);
+}
+
+void Autopilot::fly(bool cloak, bool hunt_saucer) {
+  if (GameState != kStatePlaying) {
+    release_all();
+    return;
+  }
+  float tx = 0, ty = 0, best = 1e9f;
+  for (const auto& a : astro_list) {
+    const float dx = wrapped(a->x - player.x, 640), dy = wrapped(a->y - player.y, 480);
+    const float d = dx * dx + dy * dy;
+    if (d < best) best = d, tx = a->x, ty = a->y;
+  }
+  if (hunt_saucer && ufo_active) {
+    tx = ufo.x + 15 * ufo.scale;
+    ty = ufo.y + 7 * ufo.scale;
+    best = 0;
+  }
+  if (best == 1e9f) {
+    release_all();
+    return;
+  }
+  float off = 0;
+  turn_towards(tx, ty, off);
+  if (fire_wait_ > 0) {
+    --fire_wait_;
+  } else if (std::fabs(off) < 10) {
+    tap(SDL_SCANCODE_LCTRL);
+    fire_wait_ = 3;
+  }
+  if (cloak && player.cloak_ctr == 0) tap(SDL_SCANCODE_LALT);
+}
+
+void Autopilot::ram_nearest() {
+  if (GameState != kStatePlaying) {
+    release_all();
+    return;
+  }
+  float off = 0;
+  float tx = 320, ty = 0, best = 1e9f;
+  for (const auto& a : astro_list) {
+    const float dx = wrapped(a->x - player.x, 640), dy = wrapped(a->y - player.y, 480);
+    if (dx * dx + dy * dy < best) best = dx * dx + dy * dy, tx = a->x, ty = a->y;
+  }
+  turn_towards(tx, ty, off);
+  hold(SDL_SCANCODE_UP, std::fabs(off) < 20 && player.speed < 1.5f);
+}

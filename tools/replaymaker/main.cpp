@@ -1,0 +1,90 @@
+// Plays one scripted game headless and records it:
+//   qk_replaymaker SCENARIO OUT.qkr
+// Scenarios: lose (rams asteroids until the game is over), bonus (clears the
+// first level), saucer (shoots a saucer), pause (pauses and resumes).
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game/playfield/player.h"
+#include "game/playfield/ufo.h"
+#include "game/shell/frame.h"
+#include "game/shell/game.h"
+#include "game/shell/globals.h"
+#include "tools/replaymaker/autopilot.h"
+
+namespace {
+
+std::string scenario;
+Autopilot pilot;
+long finish_at = -1;  // frame at which to pause and leave
+int last_ufo_active = 0;
+int32_t last_score = 0;
+
+void leave_soon(long frame, long delay) {
+  if (finish_at < 0) finish_at = frame + delay;
+}
+
+void step(long frame) {
+  if (frame == 1) Autopilot::tap(SDL_SCANCODE_ESCAPE);  // skip the intro
+  if (frame == 5) Autopilot::click(320, 215);           // Start Game
+  if (frame < 8) return;
+
+  if (finish_at >= 0) {
+    pilot.release_all();
+    // Escape pauses a game, a second Escape in the menu ends the program.
+    if (frame == finish_at || frame == finish_at + 4) Autopilot::tap(SDL_SCANCODE_ESCAPE);
+    return;
+  }
+  if (frame > 20000) leave_soon(frame, 1);
+
+  if (scenario == "lose") {
+    pilot.ram_nearest();
+    if (GameState == kStateMenu) leave_soon(frame, 30);
+  } else if (scenario == "bonus") {
+    pilot.fly(/*cloak=*/true, /*hunt_saucer=*/false);
+    if (player.level >= 2) leave_soon(frame, 120);
+  } else if (scenario == "saucer") {
+    pilot.fly(/*cloak=*/true, /*hunt_saucer=*/true);
+    // Shot down: the saucer vanished in the frame its value was scored.
+    const bool gone = last_ufo_active && !ufo_active;
+    if (gone && player.score - last_score >= player.level * 200) {
+      std::fprintf(stderr, "saucer shot down in frame %ld\n", frame);
+      leave_soon(frame, 40);
+    }
+    last_ufo_active = ufo_active;
+    last_score = player.score;
+  } else if (scenario == "pause") {
+    if (frame == 300) Autopilot::tap(SDL_SCANCODE_ESCAPE);  // pause
+    if (frame == 380) Autopilot::tap(SDL_SCANCODE_SPACE);   // resume
+    if (frame < 300 || frame > 385) pilot.fly(/*cloak=*/true, /*hunt_saucer=*/false);
+    if (frame == 600) leave_soon(frame, 1);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: qk_replaymaker lose|bonus|saucer|pause OUT.qkr\n");
+    return 2;
+  }
+  scenario = argv[1];
+  GameOptions options;
+  options.windowed = options.fast = options.headless = true;
+  options.report = true;
+  options.record = std::filesystem::absolute(argv[2]).string();
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  // A fresh directory: no saved best score or glasses mode.
+  const auto dir = std::filesystem::temp_directory_path() / "qk_replaymaker";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  std::filesystem::current_path(dir);
+
+  set_frame_observer(step);
+  return run_game(options);
+}
