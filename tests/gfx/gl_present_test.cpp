@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
@@ -101,4 +102,20 @@ TEST_F(ScaledSurfaceTest, FullScreenFillsTheDisplayWithAspectKept) {
   if (rec.offset_y > 0) {
     EXPECT_EQ(At(shown, cx, 0), (Rgb{0, 0, 0})) << "bar";
   }
+}
+
+TEST_F(GLSurfaceTest, SwapIntervalIsSetOnlyWhenThePresentWantsAnother) {
+  if (SDL_GL_SetSwapInterval(0) != 0) GTEST_SKIP() << "no swap-interval extension here";
+  Flip(0);
+  Flip(1);
+  EXPECT_EQ(LastPresentSwapInterval(), 1);
+  ASSERT_EQ(SDL_GL_GetSwapInterval(), 1);
+  SDL_GL_SetSwapInterval(0);  // behind the driver's back
+  Flip(1);
+  EXPECT_EQ(SDL_GL_GetSwapInterval(), 0) << "an unchanged wish is not re-sent";
+  Flip(0);
+  Flip(1);
+  EXPECT_EQ(SDL_GL_GetSwapInterval(), 1);
+  Flip(0);
+  EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
 }
