@@ -71,8 +71,10 @@ void BM_BuildTexture640x480(benchmark::State& state) {
   }
   glFinish();
 }
-BENCHMARK(BM_BuildTexture640x480)->Arg(IMAGE_MASKED | IMAGE_FILTERED)
-    ->Arg(IMAGE_MASKED | IMAGE_FILTERED | IMAGE_MIPMAPPED)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTexture640x480)
+    ->Arg(IMAGE_MASKED | IMAGE_FILTERED)
+    ->Arg(IMAGE_MASKED | IMAGE_FILTERED | IMAGE_MIPMAPPED)
+    ->Unit(benchmark::kMillisecond);
 
 // A frame of 240 scan lines and a present, drawn directly or scaled x2.
 void BM_ScanLinesAndPresent(benchmark::State& state) {

@@ -5,7 +5,9 @@
 
 // The font module provides the real built-in font; a program without it has
 // no text and its drawing states carry no font.
-[[gnu::weak]] std::shared_ptr<TImageFont> DefaultFont() { return nullptr; }
+[[gnu::weak]] std::shared_ptr<TImageFont> DefaultFont() {
+  return nullptr;
+}
 
 namespace {
 
@@ -28,7 +30,9 @@ TDraw2DGraphics& Rec() {
   return s.current ? *s.current : s.detached;
 }
 
-TDraw2DDriver* Drv() { return State().driver.get(); }
+TDraw2DDriver* Drv() {
+  return State().driver.get();
+}
 
 void UpdateMatrix(TDraw2DGraphics& g, TDraw2DDriver* driver) {
   const double s = SinDeg(g.tform_rot), c = CosDeg(g.tform_rot);
@@ -42,7 +46,9 @@ void UpdateMatrix(TDraw2DGraphics& g, TDraw2DDriver* driver) {
 
 }  // namespace
 
-std::shared_ptr<TGraphicsDriver> TDraw2DGraphics::Driver() { return _driver; }
+std::shared_ptr<TGraphicsDriver> TDraw2DGraphics::Driver() {
+  return _driver;
+}
 
 void TDraw2DGraphics::GetSettings(int& width, int& height, int& depth, int& hertz, int& flags) {
   if (_graphics) {
@@ -91,7 +97,9 @@ void TDraw2DGraphics::ClearCurrent() {
   s.driver = nullptr;
 }
 
-std::shared_ptr<TDraw2DGraphics> TDraw2DGraphics::Current() { return State().current; }
+std::shared_ptr<TDraw2DGraphics> TDraw2DGraphics::Current() {
+  return State().current;
+}
 
 std::shared_ptr<TDraw2DGraphics> TDraw2DGraphics::Create(std::shared_ptr<TGraphics> graphics,
                                                          std::shared_ptr<TDraw2DDriver> driver) {
@@ -106,9 +114,13 @@ std::shared_ptr<TDraw2DGraphics> TDraw2DGraphics::Create(std::shared_ptr<TGraphi
   return g;
 }
 
-std::shared_ptr<TDraw2DDriver> CurrentDraw2DDriver() { return State().driver; }
+std::shared_ptr<TDraw2DDriver> CurrentDraw2DDriver() {
+  return State().driver;
+}
 
-const TTransform2D& CollisionTransform() { return State().collision; }
+const TTransform2D& CollisionTransform() {
+  return State().collision;
+}
 
 void SetColor(int red, int green, int blue) {
   TDraw2DGraphics& g = Rec();
@@ -130,14 +142,18 @@ void SetAlpha(float alpha) {
   if (Drv()) Drv()->SetAlpha(alpha);
 }
 
-float GetAlpha() { return Rec().color_alpha; }
+float GetAlpha() {
+  return Rec().color_alpha;
+}
 
 void SetBlend(int mode) {
   Rec().blend_mode = mode;
   if (Drv()) Drv()->SetBlend(mode);
 }
 
-int GetBlend() { return Rec().blend_mode; }
+int GetBlend() {
+  return Rec().blend_mode;
+}
 
 void SetClsColor(int red, int green, int blue) {
   TDraw2DGraphics& g = Rec();
@@ -163,7 +179,9 @@ void SetLineWidth(float width) {
   if (Drv()) Drv()->SetLineWidth(width);
 }
 
-float GetLineWidth() { return Rec().line_width; }
+float GetLineWidth() {
+  return Rec().line_width;
+}
 
 void SetDrawViewport(int x, int y, int width, int height) {
   TDraw2DGraphics& g = Rec();
@@ -207,7 +225,9 @@ void SetDrawRotation(float degrees) {
   UpdateMatrix(Rec(), Drv());
 }
 
-float GetDrawRotation() { return Rec().tform_rot; }
+float GetDrawRotation() {
+  return Rec().tform_rot;
+}
 
 void SetDrawScale(float scale_x, float scale_y) {
   Rec().tform_scale_x = scale_x;
@@ -235,8 +255,8 @@ void Plot(float x, float y) {
 void DrawRect(float x, float y, float width, float height) {
   const TDraw2DGraphics& g = Rec();
   if (Drv()) {
-    Drv()->DrawRect(g.handle_x, g.handle_y, g.handle_x + width, g.handle_y + height,
-                    x + g.origin_x, y + g.origin_y);
+    Drv()->DrawRect(g.handle_x, g.handle_y, g.handle_x + width, g.handle_y + height, x + g.origin_x,
+                    y + g.origin_y);
   }
 }
 
@@ -255,8 +275,8 @@ void DrawLine(float x1, float y1, float x2, float y2, int last_pixel) {
 void DrawOval(float x, float y, float width, float height) {
   const TDraw2DGraphics& g = Rec();
   if (Drv()) {
-    Drv()->DrawOval(g.handle_x, g.handle_y, g.handle_x + width, g.handle_y + height,
-                    x + g.origin_x, y + g.origin_y);
+    Drv()->DrawOval(g.handle_x, g.handle_y, g.handle_x + width, g.handle_y + height, x + g.origin_x,
+                    y + g.origin_y);
   }
 }
 

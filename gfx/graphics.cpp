@@ -29,7 +29,9 @@ FrontEnd& State() {
   return state;
 }
 
-void ZeroSettings(FrontEnd& s) { s.width = s.height = s.depth = s.hertz = s.flags = 0; }
+void ZeroSettings(FrontEnd& s) {
+  s.width = s.height = s.depth = s.hertz = s.flags = 0;
+}
 
 // Millisecond differences wrap like the 32-bit clock they come from.
 int32_t Since(int32_t later, int32_t earlier) {
@@ -76,7 +78,9 @@ void BumpGraphicsSeq() {
   s.seq = s.seq == -1 ? 1 : s.seq + 1;
 }
 
-int GraphicsSeq() { return State().seq; }
+int GraphicsSeq() {
+  return State().seq;
+}
 
 void SetGraphicsDriver(std::shared_ptr<TGraphicsDriver> driver, int default_flags) {
   FrontEnd& s = State();
@@ -123,8 +127,12 @@ void SetCurrentGraphics(const std::shared_ptr<TGraphics>& graphics) {
   s.current = graphics;
 }
 
-std::shared_ptr<TGraphics> CurrentGraphics() { return State().current; }
-std::shared_ptr<TGraphics> PrimaryGraphics() { return State().primary; }
+std::shared_ptr<TGraphics> CurrentGraphics() {
+  return State().current;
+}
+std::shared_ptr<TGraphics> PrimaryGraphics() {
+  return State().primary;
+}
 
 void CloseGraphics(const std::shared_ptr<TGraphics>& graphics_ref) {
   // The caller may pass the primary itself, which is about to be forgotten.
@@ -204,17 +212,41 @@ void PacedFlip(FrontEnd& s) {
 
 }  // namespace
 
-int GraphicsWidth() { return State().width; }
-int GraphicsHeight() { return State().height; }
-int GraphicsDepth() { return State().depth; }
-int GraphicsHertz() { return State().hertz; }
-int GraphicsFlags() { return State().flags; }
+int GraphicsWidth() {
+  return State().width;
+}
+int GraphicsHeight() {
+  return State().height;
+}
+int GraphicsDepth() {
+  return State().depth;
+}
+int GraphicsHertz() {
+  return State().hertz;
+}
+int GraphicsFlags() {
+  return State().flags;
+}
 
-const TFramePacing& FramePacing() { return State().pacing; }
+const TFramePacing& FramePacing() {
+  return State().pacing;
+}
 
-void SetGraphicsWindowScale(int scale) { State().window_scale = scale < 1 ? 1 : scale; }
-int GraphicsWindowScale() { return State().window_scale; }
-void SetGraphicsTitle(const std::string& title) { State().title = title; }
-const std::string& GraphicsTitle() { return State().title; }
-const std::string& GraphicsError() { return State().error; }
-void SetGraphicsError(const std::string& message) { State().error = message; }
+void SetGraphicsWindowScale(int scale) {
+  State().window_scale = scale < 1 ? 1 : scale;
+}
+int GraphicsWindowScale() {
+  return State().window_scale;
+}
+void SetGraphicsTitle(const std::string& title) {
+  State().title = title;
+}
+const std::string& GraphicsTitle() {
+  return State().title;
+}
+const std::string& GraphicsError() {
+  return State().error;
+}
+void SetGraphicsError(const std::string& message) {
+  State().error = message;
+}

@@ -18,7 +18,9 @@ ImageDefaults& Defaults() {
   return defaults;
 }
 
-int ResolveFlags(int flags) { return flags == -1 ? Defaults().flags : flags; }
+int ResolveFlags(int flags) {
+  return flags == -1 ? Defaults().flags : flags;
+}
 
 std::shared_ptr<TImage> AutoCentred(std::shared_ptr<TImage> image) {
   if (image && Defaults().auto_centre) CentreImageHandle(image);
@@ -66,7 +68,8 @@ std::shared_ptr<TImage> TImage::LoadAnim(std::shared_ptr<TPixmap> pixmap, int ce
   auto image = Create(cell_w, cell_h, count, flags, mask_r, mask_g, mask_b);
   for (int i = 0; i < count; ++i) {
     const int cell = first + i;
-    auto window = pixmap->Window((cell % across) * cell_w, (cell / across) * cell_h, cell_w, cell_h);
+    auto window =
+        pixmap->Window((cell % across) * cell_w, (cell / across) * cell_h, cell_w, cell_h);
     image->SetPixmap(i, window->Copy());
   }
   return image;
@@ -106,7 +109,9 @@ void SetDefaultImageFlags(int flags) {
   if (flags != -1) Defaults().flags = flags;
 }
 
-int GetDefaultImageFlags() { return Defaults().flags; }
+int GetDefaultImageFlags() {
+  return Defaults().flags;
+}
 
 void SetImageMaskColour(int r, int g, int b) {
   Defaults().mask_r = r;
@@ -114,7 +119,9 @@ void SetImageMaskColour(int r, int g, int b) {
   Defaults().mask_b = b;
 }
 
-void SetAutoCentreImages(int on) { Defaults().auto_centre = on; }
+void SetAutoCentreImages(int on) {
+  Defaults().auto_centre = on;
+}
 
 std::shared_ptr<TImage> LoadImageResource(const std::string& source, int flags) {
   const ImageDefaults& d = Defaults();
@@ -145,8 +152,12 @@ void SetImageHandle(const std::shared_ptr<TImage>& image, float x, float y) {
   image->handle_y = y;
 }
 
-int ImageWidth(const std::shared_ptr<TImage>& image) { return image ? image->width : 0; }
-int ImageHeight(const std::shared_ptr<TImage>& image) { return image ? image->height : 0; }
+int ImageWidth(const std::shared_ptr<TImage>& image) {
+  return image ? image->width : 0;
+}
+int ImageHeight(const std::shared_ptr<TImage>& image) {
+  return image ? image->height : 0;
+}
 
 void DrawImageFrame(const std::shared_ptr<TImage>& image, float x, float y, int frame) {
   if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return;
@@ -155,6 +166,6 @@ void DrawImageFrame(const std::shared_ptr<TImage>& image, float x, float y, int 
   float ox = 0.0f, oy = 0.0f;
   GetDrawOrigin(ox, oy);
   const float hx = image->handle_x, hy = image->handle_y;
-  f->Draw(-hx, -hy, -hx + static_cast<float>(image->width),
-          -hy + static_cast<float>(image->height), x + ox, y + oy);
+  f->Draw(-hx, -hy, -hx + static_cast<float>(image->width), -hy + static_cast<float>(image->height),
+          x + ox, y + oy);
 }

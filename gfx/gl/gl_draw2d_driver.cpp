@@ -26,7 +26,9 @@ DrawState& State() {
   return state;
 }
 
-unsigned char ClampByte(int v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v); }
+unsigned char ClampByte(int v) {
+  return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
 
 // Local point through the matrix, then translated.
 void Vertex(float lx, float ly, float tx, float ty, float offset = 0.0f) {
@@ -88,9 +90,13 @@ void GLTransform(float& ix, float& iy, float& jx, float& jy) {
   jy = s.jy;
 }
 
-const unsigned char* GLColorBytes() { return State().color; }
+const unsigned char* GLColorBytes() {
+  return State().color;
+}
 
-std::vector<TGraphicsMode> TGLDraw2DDriver::GraphicsModes() { return gl_->GraphicsModes(); }
+std::vector<TGraphicsMode> TGLDraw2DDriver::GraphicsModes() {
+  return gl_->GraphicsModes();
+}
 
 std::shared_ptr<TGraphics> TGLDraw2DDriver::AttachGraphics(void* window, int flags) {
   auto g = gl_->AttachGraphics(window, flags);
@@ -117,7 +123,9 @@ void TGLDraw2DDriver::SetGraphics(const std::shared_ptr<TGraphics>& graphics) {
   draw->MakeCurrent();
 }
 
-void TGLDraw2DDriver::Flip(int sync) { gl_->Flip(sync); }
+void TGLDraw2DDriver::Flip(int sync) {
+  gl_->Flip(sync);
+}
 
 std::shared_ptr<TImageFrame> TGLDraw2DDriver::CreateFrameFromPixmap(
     const std::shared_ptr<TPixmap>& pixmap, int flags) {
@@ -187,8 +195,7 @@ int TGLDraw2DDriver::SetColor(int red, int green, int blue) {
 }
 
 int TGLDraw2DDriver::SetClsColor(int red, int green, int blue) {
-  glClearColor(ClampByte(red) / 255.0f, ClampByte(green) / 255.0f, ClampByte(blue) / 255.0f,
-               1.0f);
+  glClearColor(ClampByte(red) / 255.0f, ClampByte(green) / 255.0f, ClampByte(blue) / 255.0f, 1.0f);
   return 0;
 }
 

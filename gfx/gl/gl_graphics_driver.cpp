@@ -73,9 +73,9 @@ bool EnsureVideo(std::string& error) {
   }
   const char* chosen = SDL_GetCurrentVideoDriver();
   const char* requested = SDL_getenv("SDL_VIDEODRIVER");
-  const bool invisible = chosen && (SDL_strcmp(chosen, "offscreen") == 0 ||
-                                    SDL_strcmp(chosen, "dummy") == 0 ||
-                                    SDL_strcmp(chosen, "evdev") == 0);
+  const bool invisible =
+      chosen && (SDL_strcmp(chosen, "offscreen") == 0 || SDL_strcmp(chosen, "dummy") == 0 ||
+                 SDL_strcmp(chosen, "evdev") == 0);
   if (invisible && !(requested && SDL_strcasecmp(requested, chosen) == 0)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     error = "no display available (DISPLAY or WAYLAND_DISPLAY not usable)";
@@ -192,17 +192,25 @@ void CapturePresents(bool on) {
   State().captured = nullptr;
 }
 
-std::shared_ptr<TPixmap> LastPresentCapture() { return State().captured; }
+std::shared_ptr<TPixmap> LastPresentCapture() {
+  return State().captured;
+}
 
-bool GLContextIsCurrent() { return State().current != nullptr; }
+bool GLContextIsCurrent() {
+  return State().current != nullptr;
+}
 
 void SetSwapInterval(int interval) {
   if (State().current) SDL_GL_SetSwapInterval(interval);
 }
 
-int LastPresentSwapInterval() { return State().last_interval; }
+int LastPresentSwapInterval() {
+  return State().last_interval;
+}
 
-std::shared_ptr<TGraphicsDriver> TGLGraphics::Driver() { return GLGraphicsDriver(); }
+std::shared_ptr<TGraphicsDriver> TGLGraphics::Driver() {
+  return GLGraphicsDriver();
+}
 
 void TGLGraphics::GetSettings(int& width, int& height, int& depth, int& hertz, int& flags) {
   if (!_context) {
@@ -298,8 +306,8 @@ std::shared_ptr<TGraphics> TGLGraphicsDriver::CreateGraphics(int width, int heig
     if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, width, height};
   }
   RequestPixelFormat(flags);
-  SDL_Window* window = SDL_CreateWindow(GraphicsTitle().c_str(), place.x, place.y, place.w,
-                                        place.h, window_flags);
+  SDL_Window* window =
+      SDL_CreateWindow(GraphicsTitle().c_str(), place.x, place.y, place.w, place.h, window_flags);
   if (!window) {
     SetGraphicsError(SDL_GetError());
     return nullptr;
@@ -363,7 +371,9 @@ void TGLGraphicsDriver::Flip(int sync) {
   }
 }
 
-void TGLGraphicsDriver::SwapSharedContext() { ToggleSharedContext(); }
+void TGLGraphicsDriver::SwapSharedContext() {
+  ToggleSharedContext();
+}
 
 void DeleteSharedTexture(unsigned name) {
   if (!gl_state_alive || !State().shared || !SDL_WasInit(SDL_INIT_VIDEO)) return;

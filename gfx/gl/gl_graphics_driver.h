@@ -13,7 +13,7 @@ class TPixmap;
 
 // One per open surface.
 struct TGLContextRecord {
-  int mode = 0;  // 0 shared hidden, 1 attached, 2 windowed, 3 full screen
+  int mode = 0;               // 0 shared hidden, 1 attached, 2 windowed, 3 full screen
   int width = 0, height = 0;  // drawing surface in pixels
   int depth = 0, hertz = 0, flags = 0;
   SDL_Window* window = nullptr;

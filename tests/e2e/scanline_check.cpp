@@ -34,11 +34,14 @@ bool load(const char* path, Image& img) {
   return true;
 }
 
-bool is(const unsigned char* p, int r, int g, int b) { return p[0] == r && p[1] == g && p[2] == b; }
+bool is(const unsigned char* p, int r, int g, int b) {
+  return p[0] == r && p[1] == g && p[2] == b;
+}
 
 int errors = 0;
 void fail(const char* what, int x, int y, const unsigned char* p) {
-  if (errors++ < 8) std::fprintf(stderr, "%s at (%d, %d): %d %d %d\n", what, x, y, p[0], p[1], p[2]);
+  if (errors++ < 8)
+    std::fprintf(stderr, "%s at (%d, %d): %d %d %d\n", what, x, y, p[0], p[1], p[2]);
 }
 
 }  // namespace

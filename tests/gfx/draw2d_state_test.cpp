@@ -28,20 +28,19 @@ TEST(Draw2DState, FirstMakeCurrentClearsBothBuffersThenValidatesOnly) {
   SetGraphicsDriver(driver, 0);
   auto g = std::dynamic_pointer_cast<TDraw2DGraphics>(OpenGraphics(320, 200, 0, 0));
   ASSERT_TRUE(g);
-  const std::vector<std::string> first = {
-      "CreateGraphics 320 200 0 0 0",
-      "SetGraphics 1",
-      "SetBlend 1",
-      "SetColor 255 255 255",
-      "SetAlpha 1",
-      "SetClsColor 0 0 0",
-      "SetLineWidth 1",
-      "SetTransform 1 -0 0 1",
-      "SetViewport 0 0 320 200",
-      "Cls",
-      "Flip 0",
-      "Cls",
-      "Flip 0"};
+  const std::vector<std::string> first = {"CreateGraphics 320 200 0 0 0",
+                                          "SetGraphics 1",
+                                          "SetBlend 1",
+                                          "SetColor 255 255 255",
+                                          "SetAlpha 1",
+                                          "SetClsColor 0 0 0",
+                                          "SetLineWidth 1",
+                                          "SetTransform 1 -0 0 1",
+                                          "SetViewport 0 0 320 200",
+                                          "Cls",
+                                          "Flip 0",
+                                          "Cls",
+                                          "Flip 0"};
   EXPECT_EQ(driver->log, first);
   driver->Clear();
   SetCurrentGraphics(nullptr);

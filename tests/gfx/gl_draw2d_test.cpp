@@ -114,8 +114,7 @@ TEST_F(GLSurfaceTest, RotatedScaledRectCoversTheTurnedArea) {
   for (int y = 97; y < 124; ++y) {
     for (int x = 92; x < 103; ++x) {
       const bool inside = x >= 95 && x < 100 && y >= 100 && y < 120;
-      ASSERT_EQ(PixelAt(x, y), inside ? (Rgb{255, 255, 255}) : (Rgb{0, 0, 0}))
-          << x << "," << y;
+      ASSERT_EQ(PixelAt(x, y), inside ? (Rgb{255, 255, 255}) : (Rgb{0, 0, 0})) << x << "," << y;
     }
   }
 }

@@ -89,7 +89,8 @@ TEST_F(GLSurfaceTest, TextureSizesFollowPowersOfTwo) {
   const struct {
     int w, h, tex_w, tex_h;
     float u1, v1;
-  } cases[] = {{640, 480, 1024, 512, 0.625f, 0.9375f}, {64, 64, 64, 64, 1, 1}, {1, 3, 1, 4, 1, 0.75f}};
+  } cases[] = {
+      {640, 480, 1024, 512, 0.625f, 0.9375f}, {64, 64, 64, 64, 1, 1}, {1, 3, 1, 4, 1, 0.75f}};
   for (const auto& c : cases) {
     auto image = LoadImageResource(Sprite(c.w, c.h), IMAGE_FILTERED);
     TGLImageFrame& frame = GLFrame(image);

@@ -54,7 +54,7 @@ TEST_F(FakeClockTest, WindowedSixtyHertzSleepsSixteenSeventeenSeventeen) {
 
 TEST_F(FakeClockTest, LateFrameLeavesNoDebt) {
   ASSERT_TRUE(OpenGraphics(640, 480, 0, 60));
-  Flip(-1);  // sleeps 16
+  Flip(-1);   // sleeps 16
   now += 40;  // a slow frame
   Flip(-1);
   EXPECT_EQ(sleeps, (std::vector<int32_t>{16})) << "a late frame does not sleep";
