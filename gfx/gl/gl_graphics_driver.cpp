@@ -369,6 +369,9 @@ void TGLGraphicsDriver::Flip(int sync) {
     if (st.capture_on) st.captured = ReadDrawable(*rec);
     SDL_GL_SwapWindow(rec->window);
   }
+  // Swapping an offscreen (pbuffer) surface does nothing, so without this
+  // flush a headless renderer queues every frame's commands for ever.
+  glFlush();
 }
 
 void TGLGraphicsDriver::SwapSharedContext() {
