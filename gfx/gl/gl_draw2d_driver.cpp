@@ -21,9 +21,12 @@ struct DrawState {
   bool texturing = false;
 };
 
+// Constant-initialised and trivially destroyed: textures released at exit
+// may still consult it.
+constinit DrawState draw_state;
+
 DrawState& State() {
-  static DrawState state;
-  return state;
+  return draw_state;
 }
 
 unsigned char ClampByte(int v) {
@@ -66,6 +69,11 @@ void GLBindTexture(unsigned name) {
   if (s.bound_texture == name) return;
   s.bound_texture = name;
   glBindTexture(GL_TEXTURE_2D, name);
+}
+
+void GLForgetTexture(unsigned name) {
+  DrawState& s = State();
+  if (s.bound_texture == name) s.bound_texture = kUnknownTexture;
 }
 
 void GLEnableTexturing() {

@@ -54,6 +54,9 @@ int OvalSegments(float xr, float yr);
 // Shared with textured drawing: bind only on change, toggle texturing only
 // on change.
 void GLBindTexture(unsigned name);
+// A deleted texture stays bound in the drawing context until another is
+// bound, and its name may come back for a new texture: bind that one anew.
+void GLForgetTexture(unsigned name);
 void GLEnableTexturing();
 void GLDisableTexturing();
 // The matrix last sent by SetTransform.

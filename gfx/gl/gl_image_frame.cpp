@@ -124,6 +124,7 @@ std::shared_ptr<TGLImageFrame> TGLImageFrame::CreateFromPixmap(
 
 TGLImageFrame::~TGLImageFrame() {
   if (seq == 0 || name == 0) return;
+  GLForgetTexture(name);
   DeleteSharedTexture(name);
   seq = 0;
 }

@@ -175,3 +175,42 @@ TEST_F(GLSurfaceTest, ImagesTurnAboutTheirHandle) {
                 {107, 105, {0, 0, 255}}, {104, 100, {0, 0, 255}}, {104, 109, {0, 0, 255}}};
   for (const auto& e : expect) EXPECT_EQ(PixelAt(e.x, e.y), e.c) << e.x << "," << e.y;
 }
+
+TEST_F(GLSurfaceTest, ATextureNameReusedAfterDeletionIsBoundAgain) {
+  // The drawing context keeps a deleted texture bound until it binds another;
+  // a new texture that gets the same name must still be bound before use.
+  auto red = CreateBlankImage(4, 4, 1, 0);
+  red->Lock(0, 0, 1)->ClearPixels(0xFFFF0000u);
+  DrawImageFrame(red, 20, 20, 0);
+  const unsigned name = std::dynamic_pointer_cast<TGLImageFrame>(red->frames[0])->name;
+  red.reset();  // deletes the texture in the shared context
+
+  const uint32_t green[16] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u,
+                              0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u,
+                              0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u,
+                              0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
+  GLGraphicsDriver()->SwapSharedContext();
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, green);
+  glFlush();
+  GLGraphicsDriver()->SwapSharedContext();
+  TGLImageFrame reused;
+  reused.name = name;
+  reused.seq = GraphicsSeq();
+  reused.Draw(0, 0, 4, 4, 40, 40);
+  EXPECT_EQ(PixelAt(41, 41), (Rgb{0, 255, 0}));
+}
+
+TEST_F(GLSurfaceTest, WritingThroughLockShowsAtTheNextDraw) {
+  auto image = CreateBlankImage(4, 4, 1, 0);
+  const struct {
+    uint32_t argb;
+    Rgb shown;
+  } fills[] = {{0xFFFF0000u, {255, 0, 0}}, {0xFF00FF00u, {0, 255, 0}}, {0xFF0000FFu, {0, 0, 255}}};
+  for (const auto& f : fills) {
+    image->Lock(0, 0, 1)->ClearPixels(f.argb);
+    DrawImageFrame(image, 20, 20, 0);
+    EXPECT_EQ(PixelAt(21, 21), f.shown);
+  }
+}
