@@ -1,0 +1,131 @@
+#include "tests/game/play_fixture.h"
+
+#include "game/shell/assets.h"
+#include "gfx/draw2d.h"
+#include "gfx/graphics.h"
+#include "gfx/image.h"
+#include "gfx/pixmap.h"
+#include "platform/event.h"
+#include "platform/input.h"
+#include "platform/random.h"
+
+namespace {
+
+// A fully solid picture: collisions then follow the image rectangles, which
+// keeps the expected outcomes easy to work out by hand.
+std::shared_ptr<TImage> solid_image(int w, int h, bool centred) {
+  auto pixmap = TPixmap::Create(w, h, PIX_RGBA8888);
+  pixmap->ClearPixels(0xFFFFFFFFu);
+  auto image = TImage::Create(w, h, 1, IMAGE_FILTERED, 0, 0, 0);
+  image->SetPixmap(0, pixmap);
+  if (centred) CentreImageHandle(image);
+  return image;
+}
+
+struct TestPictures {
+  std::shared_ptr<TImage> ship = solid_image(31, 33, true);
+  std::shared_ptr<TImage> fire = solid_image(9, 14, true);
+  std::shared_ptr<TImage> asteroid = solid_image(74, 73, true);
+  std::shared_ptr<TImage> frag = solid_image(34, 26, true);
+  std::shared_ptr<TImage> saucer = solid_image(31, 14, false);
+};
+
+void open_graphics_once() {
+  static const bool opened = [] {
+    if (TDraw2DGraphics::Current()) return true;
+    return OpenGraphics(640, 480, 0, 0, 0) != nullptr;
+  }();
+  ASSERT_TRUE(opened) << "no headless graphics";
+}
+
+}  // namespace
+
+void PlayfieldTest::SetUp() {
+  open_graphics_once();
+  static const TestPictures pictures;
+  img_ship = pictures.ship;
+  img_fire = pictures.fire;
+  img_asteroid = pictures.asteroid;
+  img_frag = pictures.frag;
+  img_ufo = pictures.saucer;
+
+  for (auto* sound :
+       {&snd_shoot, &snd_astrohit, &snd_stage, &snd_bonus, &snd_cloak, &snd_thrust, &snd_ufoloop})
+    *sound = std::make_shared<CountingSound>();
+  music_channel = std::make_shared<CountingChannel>();
+  effects_channel = std::make_shared<CountingChannel>();
+
+  reset_globals();
+  GameState = kStatePlaying;
+  clear_playfield();
+  player = player_tag{};
+  ufo = ufo_tag{};
+  astro_seen = wave_size = ufo_timer = 0;
+  bonus_text.clear();
+  SeedRandom(20261212);
+  EnablePolledInput();
+  ClearKeyState();
+  ClearMouseState();
+}
+
+void PlayfieldTest::TearDown() {
+  clear_playfield();
+  ClearKeyState();
+}
+
+int PlayfieldTest::cues(const std::shared_ptr<TSound>& sound) {
+  const auto* counting = dynamic_cast<const CountingSound*>(sound.get());
+  EXPECT_NE(nullptr, counting) << "not a test sound";
+  return counting ? counting->cues : -1;
+}
+
+int PlayfieldTest::stops(const std::shared_ptr<TChannel>& channel) {
+  const auto* counting = dynamic_cast<const CountingChannel*>(channel.get());
+  EXPECT_NE(nullptr, counting) << "not a test channel";
+  return counting ? counting->stops : -1;
+}
+
+void PlayfieldTest::press(int key) {
+  TEvent::Create(EVENT_KEYDOWN, nullptr, key)->Emit();
+}
+void PlayfieldTest::release(int key) {
+  TEvent::Create(EVENT_KEYUP, nullptr, key)->Emit();
+}
+void PlayfieldTest::tap(int key) {
+  press(key);
+  release(key);
+}
+
+void PlayfieldTest::ship_frame() {
+  player.get_inputs();
+  player.update();
+}
+
+std::shared_ptr<astro_tag> PlayfieldTest::add_astro(float x, float y, float scale, float angle,
+                                                    float speed) {
+  auto a = std::make_shared<astro_tag>();
+  a->x = x;
+  a->y = y;
+  a->scale = scale;
+  a->angle = angle;
+  a->speed = speed;
+  astro_list.AddLast(a);
+  return a;
+}
+
+std::shared_ptr<shot_tag> PlayfieldTest::add_shot(float x, float y, float angle) {
+  auto s = std::make_shared<shot_tag>();
+  s->x = x;
+  s->y = y;
+  s->angle = angle;
+  shot_list.AddLast(s);
+  return s;
+}
+
+void PlayfieldTest::astro_pass() {
+  for (const auto& a : astro_list) a->update();
+}
+
+void PlayfieldTest::particle_pass() {
+  for (const auto& p : particle_list) p->update();
+}
