@@ -30,18 +30,15 @@ struct TestPictures {
   std::shared_ptr<TImage> saucer = solid_image(31, 14, false);
 };
 
-void open_graphics_once() {
-  static const bool opened = [] {
-    if (TDraw2DGraphics::Current()) return true;
-    return OpenGraphics(640, 480, 0, 0, 0) != nullptr;
-  }();
-  ASSERT_TRUE(opened) << "no headless graphics";
+// Kept open between tests; reopened when some other test closed it.
+void ensure_graphics() {
+  if (!TDraw2DGraphics::Current()) ASSERT_TRUE(OpenGraphics(640, 480, 0, 0, 0)) << "no graphics";
 }
 
 }  // namespace
 
 void PlayfieldTest::SetUp() {
-  open_graphics_once();
+  ensure_graphics();
   static const TestPictures pictures;
   img_ship = pictures.ship;
   img_fire = pictures.fire;

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "gfx/draw2d.h"
+#include "gfx/graphics.h"
 #include "gfx/image.h"
 #include "gfx/pixmap.h"
 
@@ -180,6 +182,31 @@ TEST(ImagesOverlap, SamplesClampedToTheFarEdgeStayInsideTheMask) {
     }
   }
   EXPECT_GT(hits, 0);  // the sweep does reach the solid part
+}
+
+TEST(ImagesOverlap, LeavesTheDrawingRotationAndScaleAsTheyWere) {
+  ASSERT_TRUE(OpenGraphics(640, 480, 0, 0));
+  SetTransform(33.0f, 2.0f, 0.5f);
+  const TTransform2D before = CollisionTransform();
+  const auto box = OpaqueImage(10, 10, 5.0f, 5.0f);
+  EXPECT_EQ(1,
+            ImagesOverlap(box, 50, 50, 0, 45.0f, 1.5f, 1.5f, box, 58, 50, 0, -10.0f, 0.5f, 2.0f));
+  EXPECT_EQ(0, ImagesOverlap(box, 50, 50, 0, 45.0f, 1.0f, 1.0f, box, 70, 50, 0, 0.0f, 1.0f, 1.0f));
+  float sx = 0.0f, sy = 0.0f;
+  GetDrawScale(sx, sy);
+  EXPECT_EQ(33.0f, GetDrawRotation());
+  EXPECT_EQ(2.0f, sx);
+  EXPECT_EQ(0.5f, sy);
+  const TTransform2D& after = CollisionTransform();
+  EXPECT_EQ(before.ix, after.ix);
+  EXPECT_EQ(before.iy, after.iy);
+  EXPECT_EQ(before.jx, after.jx);
+  EXPECT_EQ(before.jy, after.jy);
+  // The test used its own rotation and scale, not the drawing state's: the
+  // same call gives the same answer whatever the state is.
+  SetTransform(0.0f, 1.0f, 1.0f);
+  EXPECT_EQ(0, ImagesOverlap(box, 50, 50, 0, 45.0f, 1.0f, 1.0f, box, 70, 50, 0, 0.0f, 1.0f, 1.0f));
+  CloseGraphics(PrimaryGraphics());
 }
 
 TEST(TestImageQuad, LayersCollectIdsAndClearBackToThePool) {
