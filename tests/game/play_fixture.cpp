@@ -30,9 +30,10 @@ struct TestPictures {
   std::shared_ptr<TImage> saucer = solid_image(31, 14, false);
 };
 
-// Kept open between tests; reopened when some other test closed it.
 void ensure_graphics() {
-  if (!TDraw2DGraphics::Current()) ASSERT_TRUE(OpenGraphics(640, 480, 0, 0, 0)) << "no graphics";
+  if (!TDraw2DGraphics::Current()) {
+    ASSERT_TRUE(OpenGraphics(640, 480, 0, 0, 0)) << "no graphics";
+  }
 }
 
 }  // namespace
@@ -65,9 +66,12 @@ void PlayfieldTest::SetUp() {
   ClearMouseState();
 }
 
+// Closed after every test: left open, it would be closed by an exit handler
+// after the software GL driver has already been torn down.
 void PlayfieldTest::TearDown() {
   clear_playfield();
   ClearKeyState();
+  if (auto graphics = PrimaryGraphics()) CloseGraphics(graphics);
 }
 
 int PlayfieldTest::cues(const std::shared_ptr<TSound>& sound) {
