@@ -3,12 +3,6 @@
 #include "gfx/font.h"
 #include "platform/numeric.h"
 
-// The font module provides the real built-in font; a program without it has
-// no text and its drawing states carry no font.
-[[gnu::weak]] std::shared_ptr<TImageFont> DefaultFont() {
-  return nullptr;
-}
-
 namespace {
 
 struct Draw2DState {

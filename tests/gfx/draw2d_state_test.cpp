@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gfx/font.h"
 #include "recording_driver.h"
 
 namespace {
@@ -42,6 +43,8 @@ TEST(Draw2DState, FirstMakeCurrentClearsBothBuffersThenValidatesOnly) {
                                           "Cls",
                                           "Flip 0"};
   EXPECT_EQ(driver->log, first);
+  ASSERT_TRUE(g->image_font);
+  EXPECT_EQ(g->image_font, DefaultFont()) << "every new state starts with the built-in font";
   driver->Clear();
   SetCurrentGraphics(nullptr);
   SetCurrentGraphics(g);
