@@ -196,10 +196,6 @@ std::shared_ptr<TPixmap> LastPresentCapture() {
   return State().captured;
 }
 
-bool GLContextIsCurrent() {
-  return State().current != nullptr;
-}
-
 void SetSwapInterval(int interval) {
   if (State().current) SDL_GL_SetSwapInterval(interval);
 }

@@ -63,5 +63,3 @@ void DeleteSharedTexture(unsigned name);
 // window system (drawable size, scaling and bars included); for tests.
 void CapturePresents(bool on);
 std::shared_ptr<TPixmap> LastPresentCapture();
-// True while a GL context of ours is current on this thread.
-bool GLContextIsCurrent();
