@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Sets up everything, builds in Release and prints the performance figures:
+# start-up, frame cost (flat and stereo, software GL), the longest frames
+# around state changes, mixer cost, overlap tests, peak memory.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+b=build/bench
+replays=tests/replays
+
+echo "== machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
+echo "== game"
+"$b/bench_game_perf" startup
+"$b/bench_game_perf" crowded 0
+"$b/bench_game_perf" crowded 1
+for r in pause bonus; do "$b/bench_game_perf" frames "$replays/$r.qkr"; done
+"$b/bench_game_perf" memory build/quasarok "$replays/bonus.qkr"
+echo "== engine"
+for name in mixer music_start overlap play_frame png_decode stereo_backdrop input_poll; do
+  [ -x "$b/bench_$name" ] || continue
+  echo "-- $name"
+  "$b/bench_$name" --benchmark_min_time=0.2 2>/dev/null | grep -v -E '^(-|Run on|CPU Caches|  L[0-9]|Load Average|\*\*\*)' || true
+done
