@@ -23,6 +23,7 @@
 #include "gfx/font.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -190,5 +191,9 @@ int run_game(const GameOptions& options) {
     }
   }
   if (options.report) std::fputs(game_report().c_str(), stdout);
+  // Closed here, while the GL driver's own libraries are certainly still
+  // loaded; exit handlers run too late for that on some drivers.
+  CloseGraphics(PrimaryGraphics());
+  ShutdownAudio();
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
 #include "game/shell/globals.h"
+#include "gfx/graphics.h"
 #include "platform/clock.h"
 #include "platform/event.h"
 #include "platform/input.h"
@@ -37,6 +38,8 @@ class ShellTest : public ::testing::Test {
     set_frame_observer(&ShellTest::RunScript);
   }
   void TearDown() override {
+    // Closing at exit instead can hang in the software GL driver.
+    CloseGraphics(PrimaryGraphics());
     set_frame_observer(nullptr);
     SetClockOverride({});
     std::filesystem::current_path(old_dir_);
