@@ -87,7 +87,8 @@ void fill_field() {
   for (int i = 0; i < 10; ++i) astro_tag::create_new(1, 2, 60.0f * i + 20, 120, 0.7f, 1.0f);
   for (int i = 0; i < 10; ++i) astro_tag::create_new(1, 3, 60.0f * i + 40, 360, 0.4f, 1.5f);
   while (shot_list.Count() < 11) shot_tag::create_new(320, 220, 33.0f * shot_list.Count());
-  while (particle_list.Count() < 60) particle_tag::create_new(6, 100.0f + particle_list.Count() * 7, 240);
+  while (particle_list.Count() < 60)
+    particle_tag::create_new(6, 100.0f + particle_list.Count() * 7, 240);
   if (!ufo_active) ufo.warp_in();
 }
 
@@ -120,10 +121,11 @@ int crowded(int glasses) {
   std::sort(cpu.begin(), cpu.end());
   std::sort(wall.begin(), wall.end());
   const auto median = [](const std::vector<double>& v) { return v[v.size() / 2]; };
-  std::printf("crowded frame, %s: median %.2f ms wall, %.2f ms CPU of the game thread "
-              "(%zu frames; 90th percentile %.2f ms wall)\n",
-              glasses ? "stereo (M\\G)" : "flat", median(wall), median(cpu), wall.size(),
-              wall[wall.size() * 9 / 10]);
+  std::printf(
+      "crowded frame, %s: median %.2f ms wall, %.2f ms CPU of the game thread "
+      "(%zu frames; 90th percentile %.2f ms wall)\n",
+      glasses ? "stereo (M\\G)" : "flat", median(wall), median(cpu), wall.size(),
+      wall[wall.size() * 9 / 10]);
   return 0;
 }
 
@@ -148,10 +150,11 @@ int frames(const std::string& replay) {
     last_state = GameState;
   });
   if (run_game(options) != 0) return 1;
-  std::printf("%s: %ld frames; longest frame %.1f ms (frame %ld); longest frame at a state change "
-              "(%ld changes, music starts included) %.1f ms (frame %ld)\n",
-              std::filesystem::path(replay).filename().c_str(), frames_presented(), longest_ms,
-              longest_frame, changes, longest_change_ms, longest_change_frame);
+  std::printf(
+      "%s: %ld frames; longest frame %.1f ms (frame %ld); longest frame at a state change "
+      "(%ld changes, music starts included) %.1f ms (frame %ld)\n",
+      std::filesystem::path(replay).filename().c_str(), frames_presented(), longest_ms,
+      longest_frame, changes, longest_change_ms, longest_change_frame);
   return 0;
 }
 

@@ -33,4 +33,6 @@ void SleepMilliseconds(int32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void SetClockOverride(ClockOverride clock) { Override() = std::move(clock); }
+void SetClockOverride(ClockOverride clock) {
+  Override() = std::move(clock);
+}

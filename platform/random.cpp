@@ -34,4 +34,6 @@ double RandomRange(double a, double b) {
   return b + u * (a - b);
 }
 
-int32_t RandomState() { return state; }
+int32_t RandomState() {
+  return state;
+}

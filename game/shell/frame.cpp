@@ -20,9 +20,15 @@ void present_frame() {
   if (frame_observer) frame_observer(frame_count);
 }
 
-void set_frame_observer(FrameObserver observer) { frame_observer = observer; }
-long frames_presented() { return frame_count; }
-void reset_frame_count() { frame_count = 0; }
+void set_frame_observer(FrameObserver observer) {
+  frame_observer = observer;
+}
+long frames_presented() {
+  return frame_count;
+}
+void reset_frame_count() {
+  frame_count = 0;
+}
 
 void wait_while_suspended() {
   if (!IsAppSuspended()) return;

@@ -49,11 +49,16 @@ std::string missing_asset() {
     const std::shared_ptr<TImage>& image;
     const char* name;
   } images[] = {
-      {img_background, kBackgroundResource}, {img_ship, kShipResource},
-      {img_fire, kFireResource},             {img_star, kStarResource},
-      {img_frag, kFragResource},             {img_ufo, kUfoResource},
-      {img_planet, kPlanetResource},         {img_moon, kMoonResource},
-      {img_asteroid, kAsteroidResource},     {img_title, kTitleResource},
+      {img_background, kBackgroundResource},
+      {img_ship, kShipResource},
+      {img_fire, kFireResource},
+      {img_star, kStarResource},
+      {img_frag, kFragResource},
+      {img_ufo, kUfoResource},
+      {img_planet, kPlanetResource},
+      {img_moon, kMoonResource},
+      {img_asteroid, kAsteroidResource},
+      {img_title, kTitleResource},
       {img_pointer, kPointerResource},
   };
   for (const auto& entry : images) {

@@ -15,10 +15,10 @@ float text_fx_alpha = 0.0f;
 float text_fx_scale = 0.0f;
 int text_fx_sep = 0;
 
-const std::array<std::string, 11> volume_labels = {
-    "Off", "10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%", "90%", "Max"};
-const std::array<std::string, 5> menu_labels = {"Start Game", "3D Graphics: ", "Sound Volume: ",
-                                                "Music Volume: ", "Exit Game"};
+const std::array<std::string, 11> volume_labels = {"Off", "10%", "20%", "30%", "40%", "50%",
+                                                   "60%", "70%", "80%", "90%", "Max"};
+const std::array<std::string, 5> menu_labels = {
+    "Start Game", "3D Graphics: ", "Sound Volume: ", "Music Volume: ", "Exit Game"};
 const std::array<std::string, 5> glasses_labels = {"Off", "M\\G", "R\\G", "R\\C", "R\\B"};
 const std::string version_caption = "v1.12 - Quasarok 3D for Linux";
 

@@ -48,15 +48,16 @@ class RecordingSystemDriver : public TSystemDriver {
     PlatformSystemDriver().Wait();
   }
   void MoveMouse(int32_t x, int32_t y) override { PlatformSystemDriver().MoveMouse(x, y); }
-  void SetMouseVisible(int32_t visible) override { PlatformSystemDriver().SetMouseVisible(visible); }
+  void SetMouseVisible(int32_t visible) override {
+    PlatformSystemDriver().SetMouseVisible(visible);
+  }
 };
 
 THookData record_event(int32_t, const THookData& data, const THookData&) {
   const auto* event = static_cast<const TEvent*>(data.get());
   if (recording && event && !event->source) {
-    recording->events.push_back({record_clock.frame < 0 ? 0 : record_clock.frame,
-                                 record_clock.poll, event->id, event->data, event->mods, event->x,
-                                 event->y});
+    recording->events.push_back({record_clock.frame < 0 ? 0 : record_clock.frame, record_clock.poll,
+                                 event->id, event->data, event->mods, event->x, event->y});
   }
   return data;
 }
@@ -121,7 +122,9 @@ class ReplaySystemDriver : public TSystemDriver {
   }
   void Wait() override { Poll(); }  // recorded input never makes the game wait
   void MoveMouse(int32_t x, int32_t y) override { PlatformSystemDriver().MoveMouse(x, y); }
-  void SetMouseVisible(int32_t visible) override { PlatformSystemDriver().SetMouseVisible(visible); }
+  void SetMouseVisible(int32_t visible) override {
+    PlatformSystemDriver().SetMouseVisible(visible);
+  }
 };
 
 // The player's own input is dropped during a replay; closing the window
@@ -191,4 +194,6 @@ void end_replay() {
   replay = nullptr;
 }
 
-bool replaying() { return replay != nullptr; }
+bool replaying() {
+  return replay != nullptr;
+}

@@ -154,7 +154,9 @@ void joystick_pointer() {
   if (JoystickAxisY(0) == 1.0f) MoveMouse(x, y += 6);
 }
 
-int menu_selection() { return (MouseY() - kFirstRowY) / kRowPitch; }
+int menu_selection() {
+  return (MouseY() - kFirstRowY) / kRowPitch;
+}
 
 void menu_frame() {
   joystick_pointer();

@@ -12,7 +12,7 @@ struct GameOptions {
   bool fast = false;      // no frame pacing
   bool headless = false;  // no visible window, no sound device
   bool report = false;    // print the final state at exit
-  std::string error;  // set when the command line could not be understood
+  std::string error;      // set when the command line could not be understood
 };
 
 GameOptions parse_options(int argc, const char* const* argv);

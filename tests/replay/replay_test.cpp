@@ -98,7 +98,8 @@ TEST(Replay, UnusableFilesAreRefusedWithAClearMessage) {
       {"empty", "", "empty"},
       {"foreign", "\x89PNG\r\n", "not a Quasarok 3D replay"},
   };
-  const auto dir = std::filesystem::temp_directory_path() / ("qk_replay_" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("qk_replay_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   for (const auto& c : cases) {
     const std::string path = (dir / c.name).string();

@@ -11,7 +11,9 @@
 
 namespace {
 
-long NextFrame() { return frames_presented() + 1; }
+long NextFrame() {
+  return frames_presented() + 1;
+}
 
 }  // namespace
 
