@@ -7,6 +7,7 @@
 #include "game/shell/intro.h"
 #include "game/shell/menu.h"
 #include "game/stereo/korveldraw.h"
+#include "gfx/embedded_resources.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -166,4 +167,16 @@ TEST_F(ShellTest, ACloseRequestDuringTheIntroShowsOneMenuFrameAndSaves) {
   exit_path();
   EXPECT_EQ(std::filesystem::file_size("data/hiscore.dat"), 4u);
   EXPECT_EQ(std::filesystem::file_size("data/anaglyph3d.dat"), 4u);
+}
+
+TEST_F(ShellTest, AMissingPictureStopsStartUpWithItsName) {
+  // The first registration of a name wins, so this broken one shadows the
+  // real ship.
+  static const unsigned char garbage[] = {'n', 'o', 't', ' ', 'a', ' ', 'P', 'N', 'G'};
+  RegisterEmbeddedResource("ship.png", garbage, sizeof garbage);
+  GameOptions options;
+  options.windowed = options.fast = true;
+  std::string error;
+  EXPECT_FALSE(start_game(options, error));
+  EXPECT_NE(error.find("ship.png"), std::string::npos) << error;
 }
