@@ -87,6 +87,8 @@ bool start_game(const GameOptions& options, std::string& error) {
   if (replaying_game) begin_replay(replay_log);
   if (recording_game) begin_recording(replay_log);
   SetDefaultImageFlags(11);
+  // Headless runs have no one to listen: no device, no mixing thread.
+  if (options.headless) SetAudioDriver("Null");
   alloc_audio_channels();
   CountJoysticks();
   HideMouse();
