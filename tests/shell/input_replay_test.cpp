@@ -1,0 +1,104 @@
+// What a recording captured must come back the same on replay: key presses
+// at the poll where they were seen, and a joystick that is no longer there.
+
+#include "game/shell/input_replay.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/joystick_driver.h"
+
+namespace {
+
+class InputReplay : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  }
+  void SetUp() override { EnablePolledInput(); }
+  void TearDown() override {
+    end_recording();
+    end_replay();
+    SetJoystickDriver(nullptr);
+  }
+
+  static void PushKey(Uint32 type, SDL_Scancode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = key;
+    e.key.keysym.sym = SDL_SCANCODE_TO_KEYCODE(key);
+    e.key.keysym.mod = KMOD_NUM;
+    SDL_PushEvent(&e);
+  }
+};
+
+// Everything the game could read in one "frame" of this test.
+struct Reading {
+  float x, y;
+  int fire, cloak, ctrl_hits, ctrl_down;
+  bool operator==(const Reading&) const = default;
+};
+
+Reading Read() {
+  // One query per poll, in a fixed order, as the game's frames do.
+  Reading r{};
+  r.x = JoystickAxisX(0);
+  r.y = JoystickAxisY(0);
+  r.fire = JoystickHitCount(0, 0);
+  r.cloak = JoystickDown(1, 0);
+  r.ctrl_hits = KeyHitCount(KEY_LCONTROL);
+  r.ctrl_down = IsKeyDown(KEY_LCONTROL);
+  return r;
+}
+
+}  // namespace
+
+TEST_F(InputReplay, KeysAndAJoystickComeBackAtTheSamePolls) {
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr);
+
+  ReplayLog log;
+  begin_recording(log);
+  ASSERT_EQ(CountJoysticks(), 1);
+  std::vector<Reading> seen;
+  for (int step = 0; step < 12; ++step) {
+    SDL_JoystickSetVirtualAxis(stick, 0, step % 3 == 0 ? SDL_JOYSTICK_AXIS_MAX : 0);
+    SDL_JoystickSetVirtualAxis(stick, 1, step > 6 ? SDL_JOYSTICK_AXIS_MIN : 0);
+    SDL_JoystickSetVirtualButton(stick, 0, step % 4 == 1);
+    SDL_JoystickSetVirtualButton(stick, 1, step > 8);
+    if (step == 2) PushKey(SDL_KEYDOWN, SDL_SCANCODE_LCTRL);
+    if (step == 5) PushKey(SDL_KEYUP, SDL_SCANCODE_LCTRL);
+    seen.push_back(Read());
+  }
+  end_recording();
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+
+  // What was recorded really varied, or the comparison below proves little.
+  EXPECT_EQ(seen[0].x, 1.0f);
+  EXPECT_NE(seen[1].x, 1.0f);
+  EXPECT_EQ(seen[11].y, -1.0f);
+  EXPECT_EQ(seen[1].fire, 1);
+  EXPECT_EQ(seen[2].ctrl_hits, 1);
+  EXPECT_EQ(seen[4].ctrl_down, 1);
+  EXPECT_EQ(seen[6].ctrl_down, 0);
+
+  // Live input during the replay must not count.
+  ClearKeyState();
+  begin_replay(log);
+  EXPECT_EQ(CountJoysticks(), 1) << "the recorded device is back";
+  std::vector<Reading> replayed;
+  for (int step = 0; step < 12; ++step) {
+    if (step == 3) PushKey(SDL_KEYDOWN, SDL_SCANCODE_LCTRL);
+    replayed.push_back(Read());
+  }
+  end_replay();
+  ASSERT_EQ(replayed.size(), seen.size());
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(replayed[i], seen[i]) << "step " << i;
+}
