@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_art.h"
 #include "gfx/image.h"
 #include "gfx/overlap.h"
 #include "gfx/pixmap.h"
@@ -13,24 +14,9 @@
 
 namespace {
 
-// Loaded as the game loads it: black is the mask colour, handle centred.
-std::shared_ptr<TImage> Art(const char* name) {
-  const std::string path = std::string(QK_SOURCE_DIR) + "/assets/images/" + name;
-  auto pixmap = ReadPixmap(path);
-  if (!pixmap) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    std::exit(1);
-  }
-  auto image = TImage::Create(pixmap->width, pixmap->height, 1, 11, 0, 0, 0);
-  image->SetPixmap(0, ApplyMaskColour(*pixmap, 0, 0, 0));
-  image->handle_x = image->width * 0.5f;
-  image->handle_y = image->height * 0.5f;
-  return image;
-}
-
 struct Scene {
-  std::shared_ptr<TImage> ship = Art("ship.png");
-  std::shared_ptr<TImage> asteroid = Art("asteroid.png");
+  std::shared_ptr<TImage> ship = LoadArt("ship.png", true);
+  std::shared_ptr<TImage> asteroid = LoadArt("asteroid.png", true);
   int near_miss_x = 0;  // asteroid x where the boxes overlap but no pixel does
 
   Scene() {

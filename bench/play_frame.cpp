@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_art.h"
 #include "game/playfield/astro.h"
 #include "game/playfield/particle.h"
 #include "game/playfield/play.h"
@@ -25,19 +26,6 @@
 
 namespace {
 
-std::shared_ptr<TImage> Art(const char* name, bool centred) {
-  const std::string path = std::string(QK_SOURCE_DIR) + "/assets/images/" + name;
-  auto pixmap = ReadPixmap(path);
-  if (!pixmap) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    std::exit(1);
-  }
-  auto image = TImage::Create(pixmap->width, pixmap->height, 1, 11, 0, 0, 0);
-  image->SetPixmap(0, ApplyMaskColour(*pixmap, 0, 0, 0));
-  if (centred) CentreImageHandle(image);
-  return image;
-}
-
 void Setup() {
   static const bool ready = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -45,11 +33,11 @@ void Setup() {
       std::fprintf(stderr, "no graphics\n");
       std::exit(1);
     }
-    img_ship = Art("ship.png", true);
-    img_fire = Art("fire.png", true);
-    img_asteroid = Art("asteroid.png", true);
-    img_frag = Art("frag.png", true);
-    img_ufo = Art("ufo.png", false);
+    img_ship = LoadArt("ship.png", true);
+    img_fire = LoadArt("fire.png", true);
+    img_asteroid = LoadArt("asteroid.png", true);
+    img_frag = LoadArt("frag.png", true);
+    img_ufo = LoadArt("ufo.png", false);
     return true;
   }();
   (void)ready;

@@ -37,7 +37,17 @@ bool same_reading(const TJoystickReading& a, const TJoystickReading& b) {
 ReplayLog* recording = nullptr;
 PollClock record_clock;
 
-class RecordingSystemDriver : public TSystemDriver {
+// Hands the pointer to the platform; the two drivers below differ only in
+// how they poll.
+class PlatformPointer : public TSystemDriver {
+ public:
+  void MoveMouse(int32_t x, int32_t y) override { PlatformSystemDriver().MoveMouse(x, y); }
+  void SetMouseVisible(int32_t visible) override {
+    PlatformSystemDriver().SetMouseVisible(visible);
+  }
+};
+
+class RecordingSystemDriver : public PlatformPointer {
  public:
   void Poll() override {
     record_clock.tick();
@@ -46,10 +56,6 @@ class RecordingSystemDriver : public TSystemDriver {
   void Wait() override {
     record_clock.tick();
     PlatformSystemDriver().Wait();
-  }
-  void MoveMouse(int32_t x, int32_t y) override { PlatformSystemDriver().MoveMouse(x, y); }
-  void SetMouseVisible(int32_t visible) override {
-    PlatformSystemDriver().SetMouseVisible(visible);
   }
 };
 
@@ -113,7 +119,7 @@ void emit_due_events() {
   }
 }
 
-class ReplaySystemDriver : public TSystemDriver {
+class ReplaySystemDriver : public PlatformPointer {
  public:
   void Poll() override {
     replay_clock.tick();
@@ -121,10 +127,6 @@ class ReplaySystemDriver : public TSystemDriver {
     emit_due_events();
   }
   void Wait() override { Poll(); }  // recorded input never makes the game wait
-  void MoveMouse(int32_t x, int32_t y) override { PlatformSystemDriver().MoveMouse(x, y); }
-  void SetMouseVisible(int32_t visible) override {
-    PlatformSystemDriver().SetMouseVisible(visible);
-  }
 };
 
 // The player's own input is dropped during a replay; closing the window

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/mixer.h"
 #include "platform/softmix_audio.h"
+#include "tests/audio/disk_output.h"
 #include "tests/audio/ogg_encode.h"
 
 namespace fs = std::filesystem;
@@ -107,15 +108,9 @@ TEST_F(CuesTest, PlaySfxIsHeardInTheSdlOutputStream) {
   for (const char* name : kSounds) WriteSound(name);
   // SDL's disk driver writes what it plays to a file of our choosing.
   const std::string raw = (dir_ / "out.raw").string();
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
   PeakTap tap;
   MixerSetOutputTap(&tap);
-  const int started = SetAudioDriver("SoftMix");
-  unsetenv("SDL_DISKAUDIOFILE");
-  unsetenv("SDL_DISKAUDIODELAY");
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const bool started = StartDiskOutput(raw.c_str());
   if (!started) GTEST_SKIP() << "SDL has no disk audio output here";
   alloc_audio_channels();
   load_sounds();

@@ -12,6 +12,7 @@
 #include "platform/audio.h"
 #include "platform/mixer.h"
 #include "platform/mixer_ring.h"
+#include "tests/audio/disk_output.h"
 
 namespace {
 
@@ -50,16 +51,9 @@ class PeakTap : public MixerTap {
 };
 
 TEST(OutputStress, GameThreadAndMixingThreadShareVoicesWithoutLocks) {
-  // SDL's disk driver without delay pulls blocks back to back.
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
   PeakTap tap;
   MixerSetOutputTap(&tap);
-  const int started = SetAudioDriver("SoftMix");
-  unsetenv("SDL_DISKAUDIOFILE");
-  unsetenv("SDL_DISKAUDIODELAY");
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const bool started = StartDiskOutput("/dev/null");
   if (!started) {
     MixerSetOutputTap(nullptr);
     GTEST_SKIP() << "SDL has no disk audio output here";

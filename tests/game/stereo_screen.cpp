@@ -11,30 +11,21 @@
 #include "gfx/graphics.h"
 #include "gfx/image.h"
 #include "gfx/pixmap.h"
+#include "tests/gfx/font_screen.h"
 
 namespace stereo_test {
 
 bool OpenScreen() {
-  // Other tests of the program may leave another surface current, or none.
-  if (TDraw2DGraphics::Current() && GraphicsWidth() == 640 && GraphicsHeight() == 480) return true;
-  return OpenGraphics(640, 480, 0, 0, GFX_BACKBUFFER) != nullptr;
+  return font_test::OpenScreen();
 }
 
 void ResetScreen() {
   SetDrawViewport(0, 0, 640, 480);
-  SetClsColor(0, 0, 0);
-  Cls();
-  SetBlend(BLEND_MASK);
-  SetColor(255, 255, 255);
-  SetAlpha(1);
-  SetTransform(0, 1, 1);
-  SetDrawOrigin(0, 0);
-  SetDrawHandle(0, 0);
-  SetDrawFont(nullptr);
+  font_test::ResetScreen();
 }
 
 std::shared_ptr<TPixmap> GrabScreen() {
-  return GrabPixmap(0, 0, 640, 480);
+  return font_test::Grab();
 }
 
 Rgb PixelAt(const TPixmap& frame, int x, int y) {
