@@ -64,7 +64,10 @@ std::string missing_asset() {
   for (const auto& entry : images) {
     if (!entry.image) return std::string("the picture ") + entry.name;
   }
-  if (!LoadImageResource(kLogoResource, -1)) return std::string("the picture ") + kLogoResource;
+  // The intro loads the logo itself; decoding it here as well would only
+  // double the work.
+  const std::string logo = kLogoResource;
+  if (EmbeddedResourceSize(logo.substr(logo.find("::") + 2)) <= 0) return "the picture " + logo;
   return {};
 }
 
