@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include "game/shell/file_locations.h"
 #include "game/shell/game.h"
 #include "game/shell/options.h"
 #include "platform/paths.h"
@@ -21,7 +23,12 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
-  // The sounds and the saved files live in data/ beside the program; files
+  std::string error;
+  if (!locate_game_files(process_file_environment(), game_files, error)) {
+    std::fprintf(stderr, "Quasarok 3D: %s\n", error.c_str());
+    return 1;
+  }
+  // Relative paths resolve beside the program, as they always have; files
   // named on the command line stay where the user meant them.
   for (std::string* path : {&options.record, &options.replay}) {
     if (!path->empty()) *path = std::filesystem::absolute(*path).string();

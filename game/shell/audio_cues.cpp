@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/shell/file_locations.h"
 #include "game/shell/globals.h"
 
 std::shared_ptr<TSound> snd_shoot;
@@ -44,13 +45,13 @@ void alloc_audio_channels() {
 }
 
 void load_sounds() {
-  snd_shoot = or_silent(LoadSoundResource("data\\shoot.ogg", 0));
-  snd_astrohit = or_silent(LoadSoundResource("data\\astrohit.ogg", 0));
-  snd_stage = or_silent(LoadSoundResource("data\\stage.ogg", 0));
-  snd_bonus = or_silent(LoadSoundResource("data\\bonus.ogg", 0));
-  snd_cloak = or_silent(LoadSoundResource("data\\cloak.ogg", 0));
-  snd_thrust = or_silent(LoadSoundResource("data\\thrust.ogg", 0));
-  snd_ufoloop = or_silent(LoadSoundResource("data\\ufoloop.ogg", SOUND_LOOP));
+  snd_shoot = or_silent(LoadSoundResource(data_file("shoot.ogg"), 0));
+  snd_astrohit = or_silent(LoadSoundResource(data_file("astrohit.ogg"), 0));
+  snd_stage = or_silent(LoadSoundResource(data_file("stage.ogg"), 0));
+  snd_bonus = or_silent(LoadSoundResource(data_file("bonus.ogg"), 0));
+  snd_cloak = or_silent(LoadSoundResource(data_file("cloak.ogg"), 0));
+  snd_thrust = or_silent(LoadSoundResource(data_file("thrust.ogg"), 0));
+  snd_ufoloop = or_silent(LoadSoundResource(data_file("ufoloop.ogg"), SOUND_LOOP));
 }
 
 void play_sfx(const std::shared_ptr<TSound>& sound) {
@@ -58,7 +59,9 @@ void play_sfx(const std::shared_ptr<TSound>& sound) {
 }
 
 void play_music(int track) {
-  const std::string path = track == 1 ? "data\\t_track.ogg" : track == 2 ? "data\\p_track.ogg" : "";
+  const std::string path = track == 1   ? data_file("t_track.ogg")
+                           : track == 2 ? data_file("p_track.ogg")
+                                        : "";
   // Decoded while it plays, so starting a track does not stall the frame.
   music_channel = start(or_silent(LoadStreamedSoundResource(path, SOUND_LOOP)), music_volume);
 }

@@ -22,7 +22,7 @@ extern std::shared_ptr<TChannel> effects_channel;
 // Makes music_channel and effects_channel (starts the audio driver); start-up
 // calls it before load_sounds.
 void alloc_audio_channels();
-// The seven effects from "data\*.ogg"; the saucer loop loops.
+// The seven effects from the data directory; the saucer loop loops.
 void load_sounds();
 // A one-shot effect on a channel of its own at sound_volume.
 void play_sfx(const std::shared_ptr<TSound>& sound);

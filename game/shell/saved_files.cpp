@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "game/playfield/player.h"
+#include "game/shell/file_locations.h"
 #include "game/shell/globals.h"
 #include "game/stereo/korveldraw.h"
 #include "platform/paths.h"
@@ -63,19 +64,23 @@ void write_int_file(const std::string& game_path, int32_t value) {
 
 void hiscore_file(int save) {
   if (save != 0) {
-    write_int_file(kHiscorePath, player.best_sc);
+    write_int_file(saved_file_to_write(kHiscoreFile), player.best_sc);
     return;
   }
-  player.best_sc = QueryFileKind(kHiscorePath) == 0 ? 0 : read_int_file(kHiscorePath, 0);
+  const std::string path = saved_file_to_read(kHiscoreFile);
+  player.best_sc = QueryFileKind(path) == 0 ? 0 : read_int_file(path, 0);
 }
 
 void glasses_file(int action) {
-  if (action == 1 && QueryFileKind(kGlassesPath) == 1) {
-    glasses_mode = read_int_file(kGlassesPath, glasses_mode);
-    // A damaged file must not index past the label table: play flat instead.
-    if (glasses_mode < 0 || glasses_mode > 4) glasses_mode = 0;
+  if (action == 1) {
+    const std::string path = saved_file_to_read(kGlassesFile);
+    if (QueryFileKind(path) == 1) {
+      glasses_mode = read_int_file(path, glasses_mode);
+      // A damaged file must not index past the label table: play flat instead.
+      if (glasses_mode < 0 || glasses_mode > 4) glasses_mode = 0;
+    }
   } else if (action == 2) {
-    write_int_file(kGlassesPath, glasses_mode);
+    write_int_file(saved_file_to_write(kGlassesFile), glasses_mode);
   }
   apply_glasses(stereo, glasses_mode);
 }

@@ -2,8 +2,9 @@
 // The two settings that outlive the program: the best score and the glasses
 // mode, each a 4-byte little-endian integer in a file of its own.
 
-inline constexpr const char* kHiscorePath = "data\\hiscore.dat";
-inline constexpr const char* kGlassesPath = "Data\\anaglyph3d.dat";
+// File names; game/shell/file_locations.h says in which directory.
+inline constexpr const char* kHiscoreFile = "hiscore.dat";
+inline constexpr const char* kGlassesFile = "anaglyph3d.dat";
 
 // 0 loads player.best_sc, anything else saves it.
 void hiscore_file(int save);
