@@ -42,6 +42,11 @@ class TDraw2DDriver : public TGraphicsDriver {
                        float origin_x, float origin_y) = 0;
   virtual int DrawPixmap(const std::shared_ptr<TPixmap>& pixmap, int x, int y) = 0;
   virtual std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int width, int height) = 0;
+  // Layers (gfx/layer.h): the surface's bottom-left width x height kept as a
+  // frame, and such a frame copied back opaque at 1:1 with blend mode 2 left
+  // in force. A back end without them keeps nothing.
+  virtual std::shared_ptr<TImageFrame> GrabLayer(int /*width*/, int /*height*/) { return nullptr; }
+  virtual int DrawLayer(TImageFrame& /*layer*/) { return 0; }
 };
 
 class TDraw2DGraphics : public TGraphics {

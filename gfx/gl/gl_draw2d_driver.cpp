@@ -326,6 +326,59 @@ std::shared_ptr<TPixmap> TGLDraw2DDriver::GrabPixmap(int x, int y, int width, in
   return pixmap;
 }
 
+std::shared_ptr<TImageFrame> TGLDraw2DDriver::GrabLayer(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  // Power-of-two sides keep every texel centre exact in float, so nearest
+  // sampling hands back each pixel unchanged.
+  int tex_w = 1, tex_h = 1;
+  while (tex_w < width) tex_w <<= 1;
+  while (tex_h < height) tex_h <<= 1;
+  if (!GLAcceptsTextureSize(tex_w, tex_h)) return nullptr;
+  // Made in the drawing context, which reads its own pixels; the names are
+  // shared, so the frame is deleted like any other.
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  GLForgetTexture(texture);
+  GLBindTexture(texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex_w, tex_h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+  auto frame = std::make_shared<TGLImageFrame>();
+  frame->name = texture;
+  frame->u1 = static_cast<float>(width) / static_cast<float>(tex_w);
+  frame->v1 = static_cast<float>(height) / static_cast<float>(tex_h);
+  frame->seq = GraphicsSeq();
+  return frame;
+}
+
+int TGLDraw2DDriver::DrawLayer(TImageFrame& layer) {
+  auto* frame = dynamic_cast<TGLImageFrame*>(&layer);
+  if (!frame) return 0;
+  // Opaque, unfiltered, unblended and unmodulated: the software renderers
+  // copy such a quad as a plain blit.
+  SetBlend(BLEND_SOLID);
+  GLBindTexture(frame->name);
+  GLEnableTexturing();
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  const float w = static_cast<float>(GraphicsWidth()), h = static_cast<float>(GraphicsHeight());
+  // Texture rows run bottom-up like the surface's; the projection's y runs down.
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, frame->v1);
+  glVertex2f(0, 0);
+  glTexCoord2f(frame->u1, frame->v1);
+  glVertex2f(w, 0);
+  glTexCoord2f(frame->u1, 0);
+  glVertex2f(w, h);
+  glTexCoord2f(0, 0);
+  glVertex2f(0, h);
+  glEnd();
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  return 0;
+}
+
 void TGLDraw2DDriver::ResetGLContext(const std::shared_ptr<TGraphics>& graphics) {
   int width = 0, height = 0, depth = 0, hertz = 0, flags = 0;
   graphics->GetSettings(width, height, depth, hertz, flags);

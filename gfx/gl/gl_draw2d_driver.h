@@ -37,6 +37,8 @@ class TGLDraw2DDriver : public TDraw2DDriver {
                float origin_y) override;
   int DrawPixmap(const std::shared_ptr<TPixmap>& pixmap, int x, int y) override;
   std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int width, int height) override;
+  std::shared_ptr<TImageFrame> GrabLayer(int width, int height) override;
+  int DrawLayer(TImageFrame& layer) override;
 
   // Forgets the cached GL state and sets up the pixel projection.
   virtual void ResetGLContext(const std::shared_ptr<TGraphics>& graphics);

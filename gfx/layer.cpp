@@ -1,0 +1,72 @@
+#include "gfx/layer.h"
+
+#include <memory>
+#include <vector>
+
+#include "gfx/draw2d.h"
+#include "gfx/graphics.h"
+#include "gfx/image.h"
+
+namespace {
+
+// Two cover one glasses mode: the backdrop plain and dimmed.
+constexpr std::size_t kMaxLayers = 2;
+
+struct Layer {
+  uint64_t key = 0;
+  int seq = 0;
+  std::shared_ptr<TImageFrame> frame;
+};
+
+std::vector<Layer>& Layers() {
+  static std::vector<Layer> layers;
+  return layers;
+}
+
+bool ViewportCoversSurface() {
+  int x = 0, y = 0, w = 0, h = 0;
+  GetDrawViewport(x, y, w, h);
+  return x <= 0 && y <= 0 && x + w >= GraphicsWidth() && y + h >= GraphicsHeight();
+}
+
+// Layers made under an earlier opening of the graphics are gone with it.
+void DropStale() {
+  std::erase_if(Layers(), [seq = GraphicsSeq()](const Layer& l) { return l.seq != seq; });
+}
+
+}  // namespace
+
+bool DrawCachedLayer(uint64_t key) {
+  const auto driver = CurrentDraw2DDriver();
+  if (!driver || !ViewportCoversSurface()) return false;
+  DropStale();
+  for (const Layer& layer : Layers()) {
+    if (layer.key != key) continue;
+    driver->DrawLayer(*layer.frame);
+    // The copy runs without blending; the drawing state keeps its mode.
+    driver->SetBlend(GetBlend());
+    return true;
+  }
+  return false;
+}
+
+void CacheLayer(uint64_t key) {
+  const auto driver = CurrentDraw2DDriver();
+  if (!driver || !ViewportCoversSurface()) return;
+  DropStale();
+  auto frame = driver->GrabLayer(GraphicsWidth(), GraphicsHeight());
+  if (!frame) return;
+  std::vector<Layer>& layers = Layers();
+  std::erase_if(layers, [key](const Layer& l) { return l.key == key; });
+  if (layers.size() >= kMaxLayers) layers.erase(layers.begin());
+  layers.push_back({key, GraphicsSeq(), std::move(frame)});
+}
+
+void DropCachedLayers() {
+  Layers().clear();
+}
+
+int CachedLayerCount() {
+  DropStale();
+  return static_cast<int>(Layers().size());
+}

@@ -1,0 +1,211 @@
+// The backdrop is drawn once per glasses mode and dim level and then copied
+// back: every frame must come out exactly as if it had been drawn in full,
+// and the drawing state after it must be the same too.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <tuple>
+
+#include "assets/embedded_assets.h"
+#include "game/playfield/star.h"
+#include "game/shell/assets.h"
+#include "game/shell/backdrop.h"
+#include "game/shell/globals.h"
+#include "game/shell/hud.h"
+#include "game/stereo/korveldraw.h"
+#include "gfx/draw2d.h"
+#include "gfx/embedded_resources.h"
+#include "gfx/font.h"
+#include "gfx/graphics.h"
+#include "gfx/image.h"
+#include "gfx/layer.h"
+#include "gfx/pixmap.h"
+#include "platform/random.h"
+#include "stereo_screen.h"
+
+namespace {
+
+// What the backdrop leaves behind for the rest of the frame.
+struct DrawingState {
+  int blend = 0, r = 0, g = 0, b = 0, cls_r = 0, cls_g = 0, cls_b = 0;
+  float alpha = 0, rotation = 0, scale_x = 0, scale_y = 0, txt_xs = 0, txt_ys = 0;
+  float ix = 0, iy = 0, jx = 0, jy = 0;
+  bool operator==(const DrawingState&) const = default;
+};
+
+DrawingState CurrentState() {
+  DrawingState s;
+  s.blend = GetBlend();
+  GetColor(s.r, s.g, s.b);
+  GetClsColor(s.cls_r, s.cls_g, s.cls_b);
+  s.alpha = GetAlpha();
+  s.rotation = GetDrawRotation();
+  GetDrawScale(s.scale_x, s.scale_y);
+  s.txt_xs = stereo.txt_xs;
+  s.txt_ys = stereo.txt_ys;
+  const TTransform2D& t = CollisionTransform();
+  std::tie(s.ix, s.iy, s.jx, s.jy) = std::tie(t.ix, t.iy, t.jx, t.jy);
+  return s;
+}
+
+struct Frame {
+  std::shared_ptr<TPixmap> pixels;
+  DrawingState state;
+};
+
+std::string Hex(uint32_t argb) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", argb);
+  return text;
+}
+
+::testing::AssertionResult SamePixels(const TPixmap& a, const TPixmap& b) {
+  if (a.width != b.width || a.height != b.height) return ::testing::AssertionFailure() << "size";
+  for (int y = 0; y < a.height; ++y) {
+    if (std::memcmp(a.PixelPtr(0, y), b.PixelPtr(0, y), static_cast<size_t>(a.width) * 4) == 0)
+      continue;
+    for (int x = 0; x < a.width; ++x)
+      if (a.ReadPixel(x, y) != b.ReadPixel(x, y))
+        return ::testing::AssertionFailure()
+               << "first difference at " << x << "," << y << ": " << Hex(a.ReadPixel(x, y))
+               << " vs " << Hex(b.ReadPixel(x, y));
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class BackdropLayer : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!stereo_test::OpenScreen()) return;
+    for (const EmbeddedAsset& asset : EmbeddedAssets())
+      RegisterEmbeddedResource(asset.name, asset.data, static_cast<int>(asset.size()));
+    SetDefaultImageFlags(11);
+    load_images();
+  }
+
+  void SetUp() override {
+    REQUIRE_SCREEN();
+    if (!img_background || !img_star || !img_moon || !img_planet || !img_title || !img_ship)
+      GTEST_SKIP() << "the game's pictures are not linked in";
+    reset_globals();
+    saved_stereo_ = stereo;
+    star_list.Clear();
+    SeedRandom(77);
+    star_tag::create_all();
+    GameState = kStateMenu;
+    DropCachedLayers();
+  }
+  void TearDown() override {
+    DropCachedLayers();
+    star_list.Clear();
+    stereo = saved_stereo_;
+    SetDrawFont(nullptr);
+    reset_globals();
+  }
+
+  static void UseGlasses(int mode) {
+    glasses_mode = mode;
+    apply_glasses(stereo, mode);
+  }
+
+  // One frame the way the main loop draws it: backdrop, then things that
+  // draw with whatever state the backdrop left. The surface is filled with
+  // a loud colour first, so a copy that misses a pixel shows.
+  static Frame DrawFrame(int dim) {
+    stereo_test::ResetScreen();
+    SetClsColor(255, 0, 255);
+    Cls();
+    SetDrawFont(game_font);
+    draw_backdrop(dim);
+    Frame frame;
+    frame.state = CurrentState();
+    DrawImageFrame(img_ship, 300, 300);
+    DrawRect(20, 200, 30, 30);
+    draw_hud();
+    draw_scanlines(5);
+    draw_title();
+    frame.pixels = stereo_test::GrabScreen();
+    return frame;
+  }
+
+  // A frame drawn in full (no layer held), then the same frame from the layer.
+  static void ExpectCachedFrameMatches(int dim, const std::string& what) {
+    SCOPED_TRACE(what);
+    DropCachedLayers();
+    const Frame drawn = DrawFrame(dim);
+    ASSERT_EQ(CachedLayerCount(), 1);
+    const Frame copied = DrawFrame(dim);
+    EXPECT_EQ(CachedLayerCount(), 1) << "the second frame did not find the layer";
+    EXPECT_TRUE(SamePixels(*drawn.pixels, *copied.pixels));
+    EXPECT_TRUE(drawn.state == copied.state);
+  }
+
+  korveldraw_tag saved_stereo_;
+};
+
+TEST_F(BackdropLayer, EveryGlassesModeAndDimLevelMatchesTheFullDrawing) {
+  const char* names[] = {"Off", "M\\G", "R\\G", "R\\C", "R\\B"};
+  for (const int mode : {0, 1, 2, 3, 4}) {
+    UseGlasses(mode);
+    for (const int dim : {0, 1})
+      ExpectCachedFrameMatches(dim, std::string(names[mode]) + " dim " + std::to_string(dim));
+  }
+}
+
+TEST_F(BackdropLayer, GlassesChangeDropsTheLayersAndDrawsTheNewMode) {
+  UseGlasses(1);
+  DrawFrame(0);
+  DrawFrame(1);
+  ASSERT_EQ(CachedLayerCount(), 2);
+
+  UseGlasses(3);
+  const Frame after_change = DrawFrame(0);
+  EXPECT_EQ(CachedLayerCount(), 1);
+  DropCachedLayers();
+  const Frame fresh = DrawFrame(0);
+  EXPECT_TRUE(SamePixels(*fresh.pixels, *after_change.pixels));
+  ExpectCachedFrameMatches(0, "R\\C after the change");
+
+  // And back: the first mode is drawn anew, not taken from a stale layer.
+  UseGlasses(1);
+  const Frame back = DrawFrame(1);
+  DropCachedLayers();
+  EXPECT_TRUE(SamePixels(*DrawFrame(1).pixels, *back.pixels));
+}
+
+TEST_F(BackdropLayer, ANewStarFieldIsDrawnNotTakenFromTheLayer) {
+  UseGlasses(2);
+  const Frame first = DrawFrame(0);
+  star_list.Clear();
+  SeedRandom(78);
+  star_tag::create_all();
+  const Frame moved = DrawFrame(0);
+  EXPECT_FALSE(SamePixels(*first.pixels, *moved.pixels));
+  ExpectCachedFrameMatches(0, "second star field");
+}
+
+TEST_F(BackdropLayer, ReopenedGraphicsDropTheLayersAndMatchAgain) {
+  UseGlasses(4);
+  DrawFrame(0);
+  ASSERT_EQ(CachedLayerCount(), 1);
+
+  // Reopened at twice the size: drawing now goes through the scaling target.
+  CloseGraphics(PrimaryGraphics());
+  SetGraphicsWindowScale(2);
+  const bool reopened = OpenGraphics(640, 480, 0, 0, GFX_BACKBUFFER) != nullptr;
+  SetGraphicsWindowScale(1);
+  ASSERT_TRUE(reopened) << GraphicsError();
+  EXPECT_EQ(CachedLayerCount(), 0);
+  for (const int dim : {0, 1}) ExpectCachedFrameMatches(dim, "R\\B on the reopened surface");
+  UseGlasses(0);
+  ExpectCachedFrameMatches(1, "Off on the reopened surface");
+
+  CloseGraphics(PrimaryGraphics());
+  ASSERT_TRUE(stereo_test::OpenScreen());
+  EXPECT_EQ(CachedLayerCount(), 0);
+  ExpectCachedFrameMatches(0, "Off after reopening at 1:1");
+}
+
+}  // namespace
