@@ -98,6 +98,8 @@ class Canvas {
   // 8-bit RGB at the final size. Sprites get the masking rules: barely
   // covered pixels become pure black (transparent), covered ones never are.
   std::vector<std::uint8_t> Resolve(bool sprite) const;
+  // 8-bit RGBA with straight alpha, for pictures that sit on any background.
+  std::vector<std::uint8_t> ResolveRgba() const;
 
  private:
   struct Sample {
@@ -128,7 +130,8 @@ class Canvas {
 struct Picture {
   std::string name;
   int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
+  std::vector<std::uint8_t> rgb;  // or RGBA when channels is 4
+  int channels = 3;
 };
 
 // Polygon helpers in final-pixel units.

@@ -19,8 +19,15 @@ float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
 
 }  // namespace
 
-Picture DrawShip() {
-  Canvas c(31, 33, 8);
+void PaintShip(Canvas& c, const Placement& at) {
+  const float rad = at.angle * 3.14159265f / 180.0f, ca = std::cos(rad), sa = std::sin(rad);
+  // Canvas point to the ship's own 31 x 33 frame.
+  auto local = [&](float& x, float& y) {
+    const float dx = x - at.x, dy = y - at.y;
+    x = (dx * ca + dy * sa) / at.scale + 15.5f;
+    y = (-dx * sa + dy * ca) / at.scale + 16.5f;
+  };
+  auto tinted = [&](Paint p) -> Paint { return {p.c * at.tint, p.a * at.alpha}; };
   const float cx = 15.5f;
   // Mirror-symmetric outline, nose at the top.
   const std::vector<Pt> hull = {{cx, 1.6f},     {17.6f, 7.5f},  {19.0f, 14.5f}, {28.8f, 24.0f},
@@ -33,6 +40,7 @@ Picture DrawShip() {
       {19.0f, 14.5f}, {28.8f, 24.0f}, {28.8f, 28.6f}, {21.2f, 26.8f}, {19.8f, 21.0f}};
   const Rgb steel = Hex(176, 192, 214), wing = Hex(96, 112, 150), stripe = Hex(235, 60, 52);
   c.Over([&](float x, float y, std::size_t) -> Paint {
+    local(x, y);
     if (!Inside(hull, x, y)) return {};
     const bool lw = Inside(left_wing, x, y), rw = Inside(right_wing, x, y);
     Rgb base = (lw || rw) ? wing : steel;
@@ -49,26 +57,33 @@ Picture DrawShip() {
     if (std::abs(std::abs(x - cx) - 3.6f) < 0.35f && y > 15.5f && y < 27.0f) col = col * 0.55f;
     const float edge = EdgeDistance(hull, x, y);
     if (edge < 0.7f) col = col * 0.5f;
-    return {col, 1.0f};
+    return tinted({col, 1.0f});
   });
   // Canopy.
   c.Over([&](float x, float y, std::size_t) -> Paint {
+    local(x, y);
     const float e = Ellipse(x, y, cx, 12.0f, 2.1f, 4.4f);
     if (e > 1.0f) return {};
     Rgb glass = Mix(Hex(120, 245, 255), Hex(10, 60, 120), Clamp01((y - 8.5f) / 7.0f));
     const float spec = std::exp(-Ellipse(x, y, cx - 0.7f, 10.0f, 0.6f, 1.4f));
     glass = glass + Rgb{1, 1, 1} * (0.8f * spec);
     if (e > 0.72f) glass = glass * 0.6f;
-    return {glass, 1.0f};
+    return tinted({glass, 1.0f});
   });
   // Engine nozzles glowing faintly.
   c.Over([&](float x, float y, std::size_t) -> Paint {
+    local(x, y);
     for (float nx : {13.3f, 17.7f}) {
       const float e = Ellipse(x, y, nx, 29.8f, 1.3f, 0.9f);
-      if (e <= 1.0f) return {Mix(Hex(255, 200, 90), Hex(150, 40, 20), e), 1.0f};
+      if (e <= 1.0f) return tinted({Mix(Hex(255, 200, 90), Hex(150, 40, 20), e), 1.0f});
     }
     return {};
   });
+}
+
+Picture DrawShip() {
+  Canvas c(31, 33, 8);
+  PaintShip(c, {15.5f, 16.5f});
   return Finish("ship.png", c);
 }
 

@@ -1,15 +1,43 @@
 // Draws every picture of the game into assets/images and the contact sheet
-// into assets/preview.  Usage: qk_imagegen <images dir> <preview dir> <font.ttf>
+// into assets/preview, or the program's icons (icon_<size>.png) into a
+// directory; the build makes the icons, the pictures are committed.
+//   qk_imagegen <images dir> <preview dir> <font.ttf>
+//   qk_imagegen --icons <dir> <size>...
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tools/imagegen/pictures.h"
 #include "tools/imagegen/png_out.h"
 
+namespace {
+
+int DrawIcons(const std::string& dir, int count, char** sizes) {
+  for (int i = 0; i < count; ++i) {
+    const int size = std::atoi(sizes[i]);
+    if (size < 16 || size > 1024) {
+      std::fprintf(stderr, "icon size %s is not between 16 and 1024\n", sizes[i]);
+      return 2;
+    }
+    const art::Picture icon = art::DrawIcon(size);
+    if (!art::WritePng(dir + "/" + icon.name, icon)) {
+      std::fprintf(stderr, "cannot write %s/%s\n", dir.c_str(), icon.name.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "--icons") return DrawIcons(argv[2], argc - 3, argv + 3);
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <images dir> <preview dir> <font.ttf>\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s <images dir> <preview dir> <font.ttf>\n"
+                 "       %s --icons <dir> <size>...\n",
+                 argv[0], argv[0]);
     return 2;
   }
   const std::string images = argv[1], preview = argv[2];

@@ -22,13 +22,13 @@ bool WritePng(const std::string& path, const Picture& pic) {
   }
   png_init_io(png, file.get());
   png_set_IHDR(png, info, static_cast<png_uint_32>(pic.width), static_cast<png_uint_32>(pic.height),
-               8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               8, pic.channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 9);
   png_write_info(png, info);
   for (int y = 0; y < pic.height; ++y) {
-    png_write_row(png,
-                  const_cast<png_bytep>(&pic.rgb[static_cast<std::size_t>(y) * pic.width * 3]));
+    png_write_row(png, const_cast<png_bytep>(
+                           &pic.rgb[static_cast<std::size_t>(y) * pic.width * pic.channels]));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
