@@ -1,5 +1,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cstring>
@@ -75,6 +76,32 @@ std::shared_ptr<TPixmap> WithBorder(const TPixmap& pixmap) {
   return bordered;
 }
 
+// No sane glyph is this many times its em size across; a broken font can
+// scale an outline to tens of thousands of pixels.
+constexpr long kMaxGlyphEms = 16;
+
+bool FitsFace(FT_Face face, long width, long height) {
+  const long em = std::max<long>({face->size->metrics.x_ppem, face->size->metrics.y_ppem, 4});
+  const long limit = em * kMaxGlyphEms;
+  return width <= limit && height <= limit;
+}
+
+// Loads glyph `index` and renders it, refusing any whose outline or bitmap
+// would be far larger than the face's size.
+bool RenderGlyph(FT_Face face, FT_UInt index) {
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;
+  const FT_GlyphSlot g = face->glyph;
+  if (g->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&g->outline, &box);
+    // 26.6 fixed point; the subtraction cannot overflow for FreeType's coordinates.
+    if (!FitsFace(face, (box.xMax - box.xMin) >> 6, (box.yMax - box.yMin) >> 6)) return false;
+  }
+  if (g->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(g, FT_RENDER_MODE_NORMAL) != 0)
+    return false;
+  return FitsFace(face, static_cast<long>(g->bitmap.width), static_cast<long>(g->bitmap.rows));
+}
+
 }  // namespace
 
 void TFreeTypeGlyph::GetRect(int& x, int& y, int& w, int& h) {
@@ -127,11 +154,12 @@ std::shared_ptr<TGlyph> TFreeTypeFont::LoadGlyph(int index) {
   auto& slot = _glyphs[static_cast<std::size_t>(index)];
   if (slot) return slot;
 
-  // A glyph FreeType cannot render stays cached empty: no pixels, advance 0.
+  // A glyph FreeType cannot render, or one far too big, stays cached empty:
+  // no pixels, advance 0.
   slot = std::make_shared<TFreeTypeGlyph>();
   FT_Face face = FaceOf(*this);
   ++_rendered;
-  if (FT_Load_Glyph(face, static_cast<FT_UInt>(index + 1), FT_LOAD_RENDER) != 0) return slot;
+  if (!RenderGlyph(face, static_cast<FT_UInt>(index + 1))) return slot;
 
   const FT_GlyphSlot g = face->glyph;
   slot->_x = g->bitmap_left;

@@ -24,6 +24,9 @@ enum : int {
 int SampleChannels(int format);       // 0 for unknown formats
 int SampleBytesPerFrame(int format);  // 0 for unknown formats
 
+// Sound files with a rate outside 1..kMaxSampleHertz are refused as corrupt.
+constexpr int kMaxSampleHertz = 384000;
+
 // Sound flags.
 enum : int { SOUND_LOOP = 1 };
 

@@ -63,8 +63,9 @@ std::shared_ptr<TAudioSample> TAudioSampleLoaderWAV::LoadAudioSample(
       if (size < 16 || stream->Read(fmt, 16) != 16 || le16(fmt) != 1) return nullptr;  // PCM only
       const int channels = le16(fmt + 2);
       const int bits = le16(fmt + 14);
-      hertz = static_cast<int>(le32(fmt + 4));
-      if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16) || hertz <= 0)
+      const uint32_t rate = le32(fmt + 4);
+      hertz = rate > kMaxSampleHertz ? 0 : static_cast<int>(rate);
+      if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16) || hertz < 1)
         return nullptr;
       format = bits == 8 ? (channels == 1 ? SF_MONO8 : SF_STEREO8)
                          : (channels == 1 ? SF_MONO16LE : SF_STEREO16LE);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/audio.h"
 #include "platform/stream.h"
 
 namespace {
@@ -49,6 +50,18 @@ long tell_cb(void* source) {
   }
 }
 
+// The most frames `bytes` of the file can decode to: every audio packet
+// takes at least one byte and one lacing byte, and yields at most half the
+// long block size.
+int64_t MostFrames(OggVorbis_File* file, int64_t bytes) {
+  long block = 0;
+  for (long link = 0; link < ov_streams(file); ++link) {
+    vorbis_info* vi = ov_info(file, static_cast<int>(link));
+    if (vi) block = std::max<long>(block, vorbis_info_blocksize(vi, 1));
+  }
+  return (bytes / 2 + 1) * std::max<int64_t>(block / 2, 1);
+}
+
 }  // namespace
 
 TOggDecoder::~TOggDecoder() {
@@ -57,6 +70,7 @@ TOggDecoder::~TOggDecoder() {
 
 std::unique_ptr<TOggDecoder> TOggDecoder::Open(std::shared_ptr<TStream> stream) {
   if (!stream) return nullptr;
+  const int64_t bytes = std::max(0, stream->Size() - stream->Pos());
   std::unique_ptr<TOggDecoder> d(new TOggDecoder);
   d->file_ = std::make_unique<OggVorbis_File>();
   const ov_callbacks callbacks = {read_cb, seek_cb, nullptr, tell_cb};
@@ -66,12 +80,12 @@ std::unique_ptr<TOggDecoder> TOggDecoder::Open(std::shared_ptr<TStream> stream) 
   }
   d->stream_ = std::move(stream);
   const vorbis_info* vi = ov_info(d->file_.get(), -1);
-  if (!vi || vi->channels < 1 || vi->rate <= 0) return nullptr;
+  if (!vi || vi->channels < 1 || vi->rate < 1 || vi->rate > kMaxSampleHertz) return nullptr;
   d->source_channels_ = vi->channels;
   d->channels_ = std::min(vi->channels, 2);
   d->hertz_ = static_cast<int>(vi->rate);
   const ogg_int64_t total = ov_pcm_total(d->file_.get(), -1);
-  d->total_ = total >= 0 ? total : -1;
+  d->total_ = total >= 0 ? std::min<int64_t>(total, MostFrames(d->file_.get(), bytes)) : -1;
   return d;
 }
 

@@ -12,13 +12,16 @@ struct OggVorbis_File;
 class TOggDecoder {
  public:
   ~TOggDecoder();
-  // Null when the stream does not hold Ogg Vorbis. The decoder reads the
-  // stream from its current position and keeps it while it lives.
+  // Null when the stream does not hold Ogg Vorbis or its rate is out of
+  // range. The decoder reads the stream from its current position and keeps
+  // it while it lives.
   static std::unique_ptr<TOggDecoder> Open(std::shared_ptr<TStream> stream);
 
   int channels() const { return channels_; }  // 1 or 2
   int hertz() const { return hertz_; }
-  int64_t total_frames() const { return total_; }  // -1 when unknown
+  // The length the file announces, but never more than its bytes could
+  // decode to; -1 when unknown.
+  int64_t total_frames() const { return total_; }
 
   // Up to max_frames frames into `out`; 0 at the end (also when a later part
   // of a chained file changes channels or rate), -1 on a decode error.
