@@ -7,7 +7,12 @@
 //   QK_TEST_FRAME_DUMP=path  that frame as drawn, read back from the 640x480
 //                            surface before it is presented (binary PPM);
 //   QK_TEST_SCREEN_DUMP=path that frame as handed to the window system, at
-//                            the window's size with scaling and bars (PPM).
+//                            the window's size with scaling and bars (PPM);
+//   QK_TEST_INPUT=script     input played in as a player would give it, steps
+//                            separated by ";", each "FRAMES ACTION":
+//                            FRAMES is N, N-M or N-M/K (every K-th frame);
+//                            ACTION is "tap KEY", "down KEY", "up KEY" (SDL
+//                            key names such as "Left Ctrl") or "click X Y".
 // Without these variables nothing happens.
 
 #include <memory>

@@ -48,23 +48,25 @@ bytes_of() { od -An -tx1 "$1" | tr -d ' \n'; }
 le32() { printf '%08x' "$1" | sed -E 's/(..)(..)(..)(..)/\4\3\2\1/'; }
 put_le32() { printf "$(le32 "$2" | sed -E 's/(..)/\\x\1/g')" >"$1"; }
 
-# One player's run: skip the intro, leave from the menu, report. Prints the
-# best score the game held at exit.
-play() {  # play <home> <xdg_data_home or "-unset-"> [more env]
-  local home=$1 xdg=$2
-  shift 2
+# A player's game: skip the intro, click "Start Game", spin and fire for a
+# while, pause, leave from the menu.
+game_input="1 tap Escape; 5 click 320 215; 10 down Left; 10-250/5 tap Left Ctrl; 250 up Left;"
+game_input+=" 251-5000/20 tap Escape"
+# Just a look at the menu: skip the intro and leave.
+menu_input="1-5000/10 tap Escape"
+
+# Runs the installed program headless with its report; the report is left in
+# $work/report.
+play() {  # play <input script> <home> <xdg_data_home or "-unset-">
+  local input=$1 home=$2 xdg=$3
   local env_xdg=(XDG_DATA_HOME="$xdg")
   [ "$xdg" = -unset- ] && env_xdg=(-u XDG_DATA_HOME)
-  local out
-  out=$(env "${env_xdg[@]}" HOME="$home" QK_TEST_ESCAPE_AFTER=30 "$@" \
-    timeout 60 "$program" --headless --fast --report 2>"$work/stderr")
+  env "${env_xdg[@]}" HOME="$home" QK_TEST_INPUT="$input" \
+    timeout 60 "$program" --headless --fast --report >"$work/report" 2>"$work/stderr"
   local rc=$?
-  if [ $rc -ne 0 ]; then
-    fail "the installed program ended with status $rc: $(cat "$work/stderr")"
-    return
-  fi
-  printf '%s\n' "$out" | sed -n 's/^best_score //p'
+  [ $rc -eq 0 ] || fail "the installed program ended with status $rc: $(cat "$work/stderr")"
 }
+reported() { sed -n "s/^$1 //p" "$work/report"; }
 
 # Every file and directory under the prefix with its size, mode and time.
 snapshot() { find "$stage" -printf '%P %s %m %T@\n' | sort; }
@@ -111,31 +113,37 @@ saves)
   chmod a-w "$data"
   before=$(snapshot)
 
-  best=$(play "$home" "$xdg")
-  [ "$best" = 4321 ] || fail "first run: best score '$best', not the 4321 left in the data"
+  play "$game_input" "$home" "$xdg"
+  best=$(reported best_score)
+  echo "first game: score $(reported score), best score $best"
+  [ "$(reported game_paused)" = 1 ] || fail "no game was started and paused"
+  [ -n "$best" ] && [ "$best" -ge 4321 ] ||
+    fail "first game: best score '$best' below the 4321 left in the data"
   [ "$(stat -c %a "$saves" 2>/dev/null)" = 700 ] || fail "$saves is missing or not mode 0700"
-  [ "$(bytes_of "$saves/hiscore.dat" 2>/dev/null)" = "$(le32 4321)" ] ||
+  [ "$(bytes_of "$saves/hiscore.dat" 2>/dev/null)" = "$(le32 "${best:-0}")" ] ||
     fail "best score not saved as 4 bytes under XDG_DATA_HOME"
   [ "$(bytes_of "$saves/anaglyph3d.dat" 2>/dev/null)" = 00000000 ] ||
     fail "glasses mode not saved as 4 bytes under XDG_DATA_HOME"
-  [ "$(snapshot)" = "$before" ] || fail "the run changed something in the prefix"
-  [ -z "$(ls -A "$home")" ] || fail "the run wrote into HOME although XDG_DATA_HOME is set"
+  [ "$(snapshot)" = "$before" ] || fail "the game changed something in the prefix"
+  [ -z "$(ls -A "$home")" ] || fail "the game wrote into HOME although XDG_DATA_HOME is set"
 
-  # Carried over once: the player's own file counts from now on.
+  # Carried over once: what the first run saved counts from now on, whatever
+  # the data directory holds.
   chmod u+w "$data"
   put_le32 "$data/hiscore.dat" 9999
   chmod a-w "$data"
-  put_le32 "$saves/hiscore.dat" 5150  # as if an earlier game had scored it
   before=$(snapshot)
-  best=$(play "$home" "$xdg")
-  [ "$best" = 5150 ] || fail "second run: best score '$best', not the player's own 5150"
+  play "$menu_input" "$home" "$xdg"
+  [ "$(reported best_score)" = "$best" ] ||
+    fail "second run: best score '$(reported best_score)', not the $best saved by the first"
   [ "$(snapshot)" = "$before" ] || fail "the second run changed something in the prefix"
 
   # XDG_DATA_HOME unset or empty: ~/.local/share.
   for xdg_value in -unset- ""; do
     rm -rf "$home/.local"
-    best=$(play "$home" "$xdg_value")
-    [ "$best" = 9999 ] || fail "XDG_DATA_HOME='$xdg_value': best score '$best'"
+    play "$menu_input" "$home" "$xdg_value"
+    [ "$(reported best_score)" = 9999 ] ||
+      fail "XDG_DATA_HOME='$xdg_value': best score '$(reported best_score)'"
     [ "$(bytes_of "$home/.local/share/quasarok-3d/hiscore.dat" 2>/dev/null)" = "$(le32 9999)" ] ||
       fail "XDG_DATA_HOME='$xdg_value': nothing saved in ~/.local/share/quasarok-3d"
   done
