@@ -6,6 +6,7 @@
 #include "gfx/frame_probe.h"
 #include "gfx/gl/gl_draw2d_driver.h"
 #include "platform/clock.h"
+#include "platform/frame_stats.h"
 #include "platform/input.h"
 
 namespace {
@@ -184,6 +185,7 @@ void Flip(int sync) {
   }
   FrameProbeBeforePresent();
   PacedFlip(s);
+  NoteFramePresented();
   FrameProbeAfterPresent();
 }
 

@@ -25,6 +25,7 @@
 #include "gfx/image.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/frame_stats.h"
 #include "platform/input.h"
 #include "platform/random.h"
 
@@ -183,6 +184,7 @@ void exit_path() {
 
 int run_game(const GameOptions& options) {
   std::string error;
+  if (options.stats) StartFrameStats();
   if (!options.replay.empty() && !read_replay(options.replay, replay_log, error)) {
     std::fprintf(stderr, "Quasarok 3D: %s\n", error.c_str());
     return 2;
@@ -201,6 +203,7 @@ int run_game(const GameOptions& options) {
     }
   }
   if (options.report) std::fputs(game_report().c_str(), stdout);
+  if (options.stats) std::printf("%s\n", CurrentFrameStatsLine().c_str());
   // Closed here, while the GL driver's own libraries are certainly still
   // loaded; exit handlers run too late for that on some drivers.
   CloseGraphics(PrimaryGraphics());

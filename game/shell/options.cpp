@@ -13,6 +13,7 @@ const char* usage_text() {
          "  --fast          do not pace frames to 60 Hz\n"
          "  --headless      no visible window and no sound device\n"
          "  --report        print the final state of the game at exit\n"
+         "  --stats         print frame times, CPU and memory in one line at exit\n"
          "  --help          show this text\n"
          "\n"
          "Keys: left/right arrows turn, up arrow thrusts, left Ctrl fires,\n"
@@ -42,6 +43,8 @@ GameOptions parse_options(int argc, const char* const* argv) {
       options.headless = true;
     } else if (arg == "--report") {
       options.report = true;
+    } else if (arg == "--stats") {
+      options.stats = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else {

@@ -12,6 +12,7 @@ struct GameOptions {
   bool fast = false;      // no frame pacing
   bool headless = false;  // no visible window, no sound device
   bool report = false;    // print the final state at exit
+  bool stats = false;     // print frame, CPU and memory statistics at exit
   std::string error;      // set when the command line could not be understood
 };
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -77,6 +78,33 @@ TEST(Replay, SameReportTwiceInARow) {
   const GameRun second = Replay(file);
   ASSERT_EQ(first.exit_code, 0) << first.out;
   EXPECT_EQ(FirstDifference(first.out, second.out), "");
+}
+
+// --stats adds one line after the report, counting the same frames, and
+// changes nothing of the game.
+TEST(Replay, StatsLineFollowsTheReport) {
+  const std::string base = std::string(QK_REPLAY_DIR) + "/pause";
+  const GameRun run = RunGame("--replay '" + base + ".qkr' --fast --headless --report --stats");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string expected = ReadFile(base + ".report");
+  ASSERT_EQ(run.out.compare(0, expected.size(), expected), 0) << run.out;
+  const std::string stats = run.out.substr(expected.size());
+
+  std::smatch m;
+  const std::regex line(
+      R"(stats: (\d+) frames, ([\d.]+) fps mean, interval median ([\d.]+) ms, p99 ([\d.]+) ms, )"
+      R"(longest ([\d.]+) ms, (\d+) over 33 ms, CPU (\d+) % of a core, )"
+      R"(peak memory ([\d.]+) MiB, own ([\d.]+) MiB\n)");
+  ASSERT_TRUE(std::regex_match(stats, m, line)) << stats;
+  std::smatch frames;
+  ASSERT_TRUE(std::regex_search(expected, frames, std::regex(R"(frames\D*(\d+))")));
+  EXPECT_EQ(m[1], frames[1]);
+  const double median = std::stod(m[3]), p99 = std::stod(m[4]), longest = std::stod(m[5]);
+  EXPECT_GT(std::stod(m[2]), 0);
+  EXPECT_LE(median, p99);
+  EXPECT_LE(p99, longest);
+  EXPECT_GT(std::stod(m[8]), 0);
+  EXPECT_GE(std::stod(m[8]), std::stod(m[9]));
 }
 
 TEST(Replay, UnusableFilesAreRefusedWithAClearMessage) {
