@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libgl-dev libgl1-mesa-dri
   libpng-dev zlib1g-dev libfreetype-dev
-  libvorbis-dev libogg-dev
+  libvorbis-dev libogg-dev libebur128-dev
   fonts-play fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/soundgen/effects.h"
+#include "tools/soundgen/master.h"
 #include "tools/soundgen/ogg_out.h"
 #include "tools/soundgen/tracks.h"
 
@@ -19,14 +20,22 @@ int main(int argc, char** argv) {
   struct Item {
     const char* file;
     std::function<std::vector<float>()> make;
-    int channels;
+    sfx::Mastering master;
   };
+  using sfx::Target;
+  // Effects are set by their loudest 400 ms against music at -20 LUFS: the
+  // shot, heard several times a second, under the music; a hit clearly over
+  // it; the jingles on top; the saucer a steady hum beside the music.
   const Item items[] = {
-      {"shoot.ogg", sfx::Shoot, 1},       {"astrohit.ogg", sfx::AstroHit, 1},
-      {"stage.ogg", sfx::Stage, 1},       {"bonus.ogg", sfx::Bonus, 1},
-      {"cloak.ogg", sfx::Cloak, 1},       {"thrust.ogg", sfx::Thrust, 1},
-      {"ufoloop.ogg", sfx::UfoLoop, 1},   {"t_track.ogg", sfx::TitleTrack, 2},
-      {"p_track.ogg", sfx::PlayTrack, 2},
+      {"shoot.ogg", sfx::Shoot, {1, false, Target::kMaxMomentary, -23}},
+      {"astrohit.ogg", sfx::AstroHit, {1, false, Target::kMaxMomentary, -20}},
+      {"stage.ogg", sfx::Stage, {1, false, Target::kMaxMomentary, -18}},
+      {"bonus.ogg", sfx::Bonus, {1, false, Target::kMaxMomentary, -16}},
+      {"cloak.ogg", sfx::Cloak, {1, false, Target::kMaxMomentary, -20}},
+      {"thrust.ogg", sfx::Thrust, {1, false, Target::kMaxMomentary, -21}},
+      {"ufoloop.ogg", sfx::UfoLoop, {1, true, Target::kMaxMomentary, -23}},
+      {"t_track.ogg", sfx::TitleTrack, {2, true, Target::kIntegrated, sfx::kMusicLufs}},
+      {"p_track.ogg", sfx::PlayTrack, {2, true, Target::kIntegrated, sfx::kMusicLufs}},
   };
   // Each file on its own thread: the two music loops dominate, and they
   // overlap on a two-core machine.
@@ -34,23 +43,30 @@ int main(int argc, char** argv) {
   for (const Item& it : items) {
     jobs.push_back(std::async(std::launch::async, [&dir, &it]() -> std::string {
       const auto t0 = std::chrono::steady_clock::now();
-      const std::vector<float> samples = it.make();
+      std::vector<float> samples = it.make();
+      sfx::Loudness l;
+      std::string error;
+      if (!sfx::Master(samples, it.master, l, error)) return std::string("!") + error;
+      const int channels = it.master.channels;
       // Effects are short: spend bits on them. Music is long: keep it lean.
-      const float quality = it.channels == 1 ? 0.5f : 0.3f;
-      if (!sfx::WriteOgg(dir + "/" + it.file, samples, it.channels, quality)) return {};
+      const float quality = channels == 1 ? 0.5f : 0.3f;
+      if (!sfx::WriteOgg(dir + "/" + it.file, samples, channels, quality)) return "!cannot write";
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      char line[96];
-      std::snprintf(line, sizeof line, "%-13s %6.2f s  %5.0f ms", it.file,
-                    static_cast<double>(samples.size()) / it.channels / 44100.0, ms);
+      char line[160];
+      std::snprintf(line, sizeof line,
+                    "%-13s %6.2f s  %6.1f LUFS integrated  %6.1f LUFS max momentary  %5.1f dBTP"
+                    "  %5.0f ms",
+                    it.file, static_cast<double>(samples.size()) / channels / 44100.0, l.integrated,
+                    l.max_momentary, l.true_peak_db, ms);
       return line;
     }));
   }
   int status = 0;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const std::string line = jobs[i].get();
-    if (line.empty()) {
-      std::fprintf(stderr, "cannot write %s/%s\n", dir.c_str(), items[i].file);
+    if (line[0] == '!') {
+      std::fprintf(stderr, "%s/%s: %s\n", dir.c_str(), items[i].file, line.c_str() + 1);
       status = 1;
     } else {
       std::printf("%s\n", line.c_str());
