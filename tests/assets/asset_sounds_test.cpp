@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -185,6 +186,8 @@ TEST(AssetSounds, EachSitsAtTheLoudnessOfItsRoleWithHeadroom) {
         << (e.measure == Measure::kIntegrated ? "integrated" : "max momentary")
         << " loudness, LUFS";
     EXPECT_LE(l.true_peak_db, -6.0) << "true peak, dBTP";
+    std::printf("%-13s %6.1f LUFS integrated %6.1f LUFS max momentary %6.1f dBTP\n", e.file,
+                l.integrated, l.max_momentary, l.true_peak_db);
     const std::string name = e.file;
     if (name == "shoot.ogg") shoot = level;
     if (name == "astrohit.ogg") hit = level;

@@ -92,7 +92,7 @@ std::vector<float> AstroHit() {
     if (pops.Unit() < 0.0025f * std::exp(-t * 4.0f)) pop = 1.0f;
     pop *= 0.985f;
     const float crackle = crack.High(pops.White() * pop, 1500.0f) * 0.6f;
-    out[i] = (0.9f * boom + 1.1f * rumble + crackle) * std::min(1.0f, t * 400.0f);
+    out[i] = (0.65f * boom + 1.1f * rumble + crackle) * std::min(1.0f, t * 400.0f);
   }
   FadeEnds(out, 0.004f, 0.15f);
   Normalize(out, 0.85f);

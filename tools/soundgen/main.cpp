@@ -8,6 +8,7 @@
 
 #include "tools/soundgen/effects.h"
 #include "tools/soundgen/master.h"
+#include "tools/soundgen/ogg_in.h"
 #include "tools/soundgen/ogg_out.h"
 #include "tools/soundgen/tracks.h"
 
@@ -43,22 +44,45 @@ int main(int argc, char** argv) {
   for (const Item& it : items) {
     jobs.push_back(std::async(std::launch::async, [&dir, &it]() -> std::string {
       const auto t0 = std::chrono::steady_clock::now();
-      std::vector<float> samples = it.make();
-      sfx::Loudness l;
-      std::string error;
-      if (!sfx::Master(samples, it.master, l, error)) return std::string("!") + error;
+      const std::vector<float> made = it.make();
+      const std::string path = dir + "/" + it.file;
       const int channels = it.master.channels;
       // Effects are short: spend bits on them. Music is long: keep it lean.
       const float quality = channels == 1 ? 0.5f : 0.3f;
-      if (!sfx::WriteOgg(dir + "/" + it.file, samples, channels, quality)) return "!cannot write";
+      sfx::Mastering m = it.master;
+      sfx::Loudness l;
+      std::size_t frames = 0;
+      double dc = 0;
+      for (int attempt = 0;; ++attempt) {
+        std::vector<float> samples = made;
+        std::string error;
+        if (!sfx::Master(samples, m, l, error)) return "!" + error;
+        if (!sfx::WriteOgg(path, samples, channels, quality)) return "!cannot write";
+        // Judge the file by what the game will decode from it.
+        const std::vector<float> played = sfx::ReadOgg(path);
+        if (played.empty()) return "!cannot read back";
+        l = sfx::Measure(played, channels, m.loops);
+        frames = played.size() / static_cast<std::size_t>(channels);
+        double sum = 0;
+        for (float v : played) sum += v;
+        dc = sum / static_cast<double>(played.size());
+        const double over = l.true_peak_db - sfx::kFileTruePeakDb;
+        if (over <= 0) break;
+        if (attempt == 3) {
+          char msg[96];
+          std::snprintf(msg, sizeof msg, "decodes to a true peak of %.2f dBTP", l.true_peak_db);
+          return std::string("!") + msg;
+        }
+        m.max_true_peak_db -= over + 0.05;
+      }
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      char line[160];
+      char line[200];
       std::snprintf(line, sizeof line,
                     "%-13s %6.2f s  %6.1f LUFS integrated  %6.1f LUFS max momentary  %5.1f dBTP"
-                    "  %5.0f ms",
-                    it.file, static_cast<double>(samples.size()) / channels / 44100.0, l.integrated,
-                    l.max_momentary, l.true_peak_db, ms);
+                    "  DC %+.6f  %5.0f ms",
+                    it.file, static_cast<double>(frames) / 44100.0, l.integrated, l.max_momentary,
+                    l.true_peak_db, dc, ms);
       return line;
     }));
   }

@@ -182,7 +182,7 @@ bool Master(std::vector<float>& s, const Mastering& m, Loudness& result, std::st
   // transients are limited and the gain found again, since limiting takes a
   // little loudness with it. A loop is only scaled: limiting it would pump.
   double gain_db = m.lufs - level(Measure(s, m.channels, m.loops));
-  double ceiling_db = kMaxTruePeakDb - 0.5;
+  double ceiling_db = m.max_true_peak_db - 0.5;
   std::vector<float> out;
   for (int pass = 0; pass < 12; ++pass) {
     out = s;
@@ -195,16 +195,16 @@ bool Master(std::vector<float>& s, const Mastering& m, Loudness& result, std::st
     }
     result = Measure(out, m.channels, m.loops);
     const double miss = m.lufs - level(result);
-    const double over = result.true_peak_db - kMaxTruePeakDb;
+    const double over = result.true_peak_db - m.max_true_peak_db;
     if (std::abs(miss) < 0.05 && over <= 0) break;
     gain_db += miss;
     if (over > 0) ceiling_db -= over + 0.1;
   }
   s = std::move(out);
   char msg[160];
-  if (result.true_peak_db > kMaxTruePeakDb) {
+  if (result.true_peak_db > m.max_true_peak_db) {
     std::snprintf(msg, sizeof msg, "at %.1f LUFS the true peak is %.2f dBTP, above %.1f", m.lufs,
-                  result.true_peak_db, kMaxTruePeakDb);
+                  result.true_peak_db, m.max_true_peak_db);
     error = msg;
     return false;
   }

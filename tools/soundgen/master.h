@@ -9,9 +9,10 @@
 
 namespace sfx {
 
-inline constexpr float kHighPassHz = 15.0f;     // below hearing, above any DC drift
-inline constexpr double kMaxTruePeakDb = -6.5;  // -6 dBTP, with room for the encoder
-inline constexpr double kMusicLufs = -20.0;     // integrated, both tracks
+inline constexpr float kHighPassHz = 15.0f;  // below hearing, above any DC drift
+inline constexpr double kMusicLufs = -20.0;  // integrated, both tracks
+// The written file, as decoded, stays under -6 dBTP with a little to spare.
+inline constexpr double kFileTruePeakDb = -6.2;
 
 struct Loudness {
   double integrated = 0;     // LUFS over the whole sound (for loops: over one turn)
@@ -30,6 +31,9 @@ struct Mastering {
   bool loops = false;
   Target measure = Target::kMaxMomentary;
   double lufs = -20;  // where `measure` is set
+  // The encoder moves peaks by a few tenths of a dB, so the signal it gets
+  // aims a little lower than the file must be.
+  double max_true_peak_db = -6.5;
 };
 
 // Filters, fades (one-shots only) and scales `interleaved` in place. Fails
