@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# install_test.sh files|saves|deb <build dir> <cmake> <cpack> <application id>
+# install_test.sh files|saves|portable|deb <build dir> <cmake> <cpack> <application id>
 #   files: the installed files are all there, valid, and the man page lists
 #          every option of --help;
 #   saves: the installed program finds its data and keeps the player's files
 #          under $XDG_DATA_HOME/quasarok-3d, never in its prefix;
+#   portable: a copy of the program with data/ beside it saves there while it
+#          may write it, in the player's directory once it may not;
 #   deb:   the Debian package holds the same files and computed dependencies.
 set -u
 part=$1 build=$2 cmake=$3 cpack=$4 id=$5
@@ -159,6 +161,42 @@ saves)
   for place in "$prefix/games/data" "$data"; do
     grep -qF "$place" <<<"$err" || fail "the message does not name $place"
   done
+  ;;
+
+portable)
+  # A player who may not write the copy's data/: root may write anywhere, so
+  # as root the game runs as nobody.
+  as_player=()
+  if [ "$(id -u)" -eq 0 ]; then
+    as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    chmod 755 "$work"
+  fi
+  copy=$work/copy home=$work/home
+  mkdir -p "$copy/data" "$home"
+  cp "$program" "$copy/quasarok"
+  cp "$data"/*.ogg "$copy/data/"
+  program=$copy/quasarok
+  [ ${#as_player[@]} -gt 0 ] && chown -R nobody:nogroup "$copy" "$home"
+  run_copy() {
+    "${as_player[@]}" env -u XDG_DATA_HOME HOME="$home" QK_TEST_INPUT="$menu_input" \
+      timeout 60 "$program" --headless --fast --report >"$work/report" 2>"$work/stderr" ||
+      fail "the copy ended with status $?: $(cat "$work/stderr")"
+  }
+
+  # Writable: everything stays beside the program, as in the build tree.
+  put_le32 "$copy/data/hiscore.dat" 777
+  [ ${#as_player[@]} -gt 0 ] && chown nobody:nogroup "$copy/data/hiscore.dat"
+  run_copy
+  [ "$(reported best_score)" = 777 ] || fail "writable copy: best score '$(reported best_score)'"
+  [ -f "$copy/data/anaglyph3d.dat" ] || fail "writable copy: no glasses file beside the program"
+  [ ! -e "$home/.local" ] || fail "writable copy: wrote into the home directory"
+
+  # Read-only: the player's directory, with the best score carried over.
+  chmod a-w "$copy/data"
+  run_copy
+  [ "$(reported best_score)" = 777 ] || fail "read-only copy: best score '$(reported best_score)'"
+  [ "$(bytes_of "$home/.local/share/quasarok-3d/hiscore.dat" 2>/dev/null)" = "$(le32 777)" ] ||
+    fail "read-only copy: best score not saved in ~/.local/share/quasarok-3d"
   ;;
 
 deb)
