@@ -100,7 +100,9 @@ void SetInputWindow(SDL_Window* window, float scale, int offset_x, int offset_y)
 constexpr int32_t kJoystickPorts = 16;
 constexpr int32_t kJoystickButtons = 16;
 
-// Re-enumerates the devices into ports 0, 1, ...; returns how many.
+// Re-enumerates the devices present into ports 0, 1, ...; returns how many.
+// The ports after them go to the devices absent or not seen yet, so a pad
+// plugged in later is read on the first free port.
 int32_t CountJoysticks();
 // Every query below first reads the port's device; a failed read keeps the
 // last values (all 0 for a port never read).

@@ -2,6 +2,7 @@
 // on the edges seen between two reads.
 
 #include <array>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/joystick_driver.h"
@@ -12,8 +13,11 @@ namespace {
 constexpr int kHatSlot = 9;
 
 struct Joysticks {
+  Joysticks() {
+    for (size_t port = 0; port < ids.size(); ++port) ids[port] = static_cast<int32_t>(port);
+  }
   std::shared_ptr<TJoystickDriver> driver;
-  std::array<int32_t, 256> ids{};
+  std::array<int32_t, 256> ids{};  // port -> platform id
   std::array<uint32_t, kJoystickPorts> buttons{};
   std::array<std::array<float, 16>, kJoystickPorts> axes{};
   std::array<std::array<int32_t, kJoystickPorts>, kJoystickButtons> hits{};  // [button][port]
@@ -82,8 +86,19 @@ int32_t CountJoysticks() {
   TJoystickDriver& driver = Driver();
   int32_t found = 0;
   const int32_t devices = driver.DeviceCount();
-  for (int32_t id = 0; id < devices && found < static_cast<int32_t>(s.ids.size()); ++id) {
-    if (driver.Present(id)) s.ids[found++] = id;
+  std::vector<int32_t> absent;
+  for (int32_t id = 0; id < devices; ++id) {
+    if (!driver.Present(id)) {
+      absent.push_back(id);
+    } else if (found < static_cast<int32_t>(s.ids.size())) {
+      s.ids[found++] = id;
+    }
+  }
+  // The ports left over wait for the devices not plugged in yet, in the
+  // order the driver will hand them out.
+  int32_t next = devices;
+  for (size_t port = found, a = 0; port < s.ids.size(); ++port) {
+    s.ids[port] = a < absent.size() ? absent[a++] : next++;
   }
   return found;
 }

@@ -85,6 +85,13 @@ TEST_F(InputJoystickFake, PortsSkipAbsentDevices) {
   EXPECT_EQ(JoystickAxisX(0), -1.0f);
   EXPECT_EQ(JoystickAxisX(1), 1.0f);
   EXPECT_EQ(fake->reads, (std::vector<int32_t>{1, 2}));
+
+  // The ports after them wait for the absent device, then for new ones.
+  fake->reads.clear();
+  JoystickAxisX(2);
+  JoystickAxisX(3);
+  JoystickAxisX(15);
+  EXPECT_EQ(fake->reads, (std::vector<int32_t>{0, 3, 15}));
 }
 
 TEST_F(InputJoystickFake, ButtonEdgesBetweenPolls) {
@@ -150,7 +157,8 @@ TEST_F(InputJoystickFake, OutOfRangePortsAndButtonsReadZero) {
   EXPECT_TRUE(fake->reads.empty());  // nothing polled for a bad port or button
 }
 
-// The same through SDL, with a virtual device.
+// The same through SDL, with a virtual device of a kind SDL has no mapping
+// for: read raw, as an old desktop joystick.
 class InputJoystickSDL : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -160,8 +168,9 @@ class InputJoystickSDL : public ::testing::Test {
 
   void SetUp() override {
     SetJoystickDriver(nullptr);
-    index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 4, 1);
+    index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 6, 4, 1);
     ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_FALSE(SDL_IsGameController(index));
     handle = SDL_JoystickOpen(index);
     ASSERT_NE(handle, nullptr) << SDL_GetError();
     // Every device present: the port of a device is its index.
@@ -220,13 +229,18 @@ TEST_F(InputJoystickSDL, ButtonEdgesAndHat) {
   EXPECT_EQ(JoystickHat(port), 0.875f);
 }
 
-TEST_F(InputJoystickSDL, UnpluggedPortKeepsItsLastReading) {
+TEST_F(InputJoystickSDL, UnpluggedPortLetsGoOfEverything) {
   SDL_JoystickSetVirtualAxis(handle, 0, SDL_JOYSTICK_AXIS_MIN);
+  SDL_JoystickSetVirtualButton(handle, 1, SDL_PRESSED);
   EXPECT_EQ(JoystickAxisX(port), -1.0f);
+  EXPECT_EQ(JoystickHitCount(1, port), 1);
   SDL_JoystickClose(handle);
   handle = nullptr;
   SDL_JoystickDetachVirtual(index);
   index = -1;
-  EXPECT_EQ(JoystickAxisX(port), -1.0f);
-  EXPECT_EQ(JoystickHitCount(0, port), 0);
+  // Held for ever it would steer the ship on its own.
+  EXPECT_EQ(JoystickAxisX(port), 0.0f);
+  EXPECT_EQ(JoystickDown(1, port), 0);
+  EXPECT_EQ(JoystickHat(port), -1.0f);
+  EXPECT_EQ(JoystickHitCount(1, port), 0);
 }
