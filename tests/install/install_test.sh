@@ -150,6 +150,16 @@ saves)
       fail "XDG_DATA_HOME='$xdg_value': nothing saved in ~/.local/share/quasarok-3d"
   done
 
+  # Started through a link elsewhere (as from /usr/local/bin), the program
+  # still finds its data from its real place.
+  mkdir -p "$work/bin"
+  ln -s "$program" "$work/bin/quasarok"
+  installed_program=$program
+  program=$work/bin/quasarok
+  play "$menu_input" "$home" "$xdg"
+  program=$installed_program
+  [ "$(reported best_score)" = "$best" ] || fail "run through a link: best score '$(reported best_score)'"
+
   # Without its data the program names the places it looked in.
   chmod u+w "$data"
   mv "$data" "$work/moved"
