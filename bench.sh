@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up everything, builds in Release and prints the performance figures:
 # start-up, frame cost (flat and stereo, software GL), the longest frames
-# around state changes, mixer cost, overlap tests, peak memory.
+# around state changes, mixer cost, overlap tests, peak memory; then, under
+# Xvfb, the --stats lines of a reference picture program and of the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -23,4 +24,8 @@ for name in mixer music_start overlap play_frame png_decode stereo_backdrop inpu
   [ -x "$b/bench_$name" ] || continue
   echo "-- $name"
   "$b/bench_$name" --benchmark_min_time=0.2 2>/dev/null | grep -v -E '^(-|Run on|CPU Caches|  L[0-9]|Load Average|\*\*\*)' || true
+done
+echo "== presented frames under Xvfb (software GL), reference picture program against the game"
+for screen in "window 640x480" "fullscreen 1920x1080"; do
+  xvfb-run -a -s "-screen 0 ${screen#* }x24" bench/presented_frames.sh "${screen% *}" build "$replays"
 done
