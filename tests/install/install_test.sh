@@ -85,6 +85,9 @@ files)
     fail "the desktop entry does not start /usr/games/quasarok"
   grep -qx "Categories=Game;ArcadeGame;" "$prefix/share/applications/$id.desktop" ||
     fail "desktop categories"
+  grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "desktop icon name"
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
+    "$prefix/share/metainfo/$id.metainfo.xml" || fail "AppStream launchable"
   for size in 48 64 128 256; do
     # PNG width and height are the big-endian words at bytes 16 and 20.
     dims=$(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png" |
