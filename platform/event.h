@@ -21,6 +21,15 @@ enum : int32_t {
   EVENT_MOUSELEAVE = 1030,
 };
 
+// Pointer positions and wheel steps come from the platform as signed 16-bit
+// values; anything outside that range (a corrupt recording, a confused
+// driver) is clamped where it enters, so sums made with it cannot overflow.
+inline constexpr int32_t kEventValueMin = -32768;
+inline constexpr int32_t kEventValueMax = 32767;
+constexpr int32_t ClampEventValue(int32_t value) {
+  return value < kEventValueMin ? kEventValueMin : value > kEventValueMax ? kEventValueMax : value;
+}
+
 // TEvent.mods
 enum : int32_t {
   MODIFIER_SHIFT = 1,

@@ -81,8 +81,10 @@ inline void ShowMouse() {
 // 1 between losing and regaining the focus; key and mouse state is cleared
 // on both.
 int32_t IsAppSuspended();
-// 1 once per close request (window close or quit), then 0.
+// 1 once per close request (window close, quit or a quit signal), then 0.
 int32_t TakeQuitRequest();
+// 1 while a close request waits to be taken; leaves it there.
+int32_t IsQuitRequested();
 
 // Clears key and mouse state and installs the polled-input hook (priority 0)
 // on the emit-event chain, once. Only events whose source is `source` count;

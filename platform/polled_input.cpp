@@ -1,7 +1,9 @@
 // The polled key, mouse and application state, fed by a hook on the
 // emit-event chain.
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "platform/input.h"
 #include "platform/system_driver.h"
@@ -73,12 +75,15 @@ THookData PolledInputHook(int32_t, const THookData& data, const THookData&) {
       if (ValidButton(event->data)) s.mouse_down[event->data] = 0;
       break;
     case EVENT_MOUSEMOVE:
-      s.mouse_x = event->x;
-      s.mouse_y = event->y;
+      s.mouse_x = ClampEventValue(event->x);
+      s.mouse_y = ClampEventValue(event->y);
       break;
-    case EVENT_MOUSEWHEEL:
-      s.mouse_z += event->data;
+    case EVENT_MOUSEWHEEL: {
+      // The total saturates instead of wrapping.
+      const int64_t z = static_cast<int64_t>(s.mouse_z) + ClampEventValue(event->data);
+      s.mouse_z = static_cast<int32_t>(std::clamp<int64_t>(z, INT32_MIN, INT32_MAX));
       break;
+    }
     default:
       break;  // KeyRepeat too: a held key counts once
   }
@@ -177,6 +182,11 @@ int32_t TakeQuitRequest() {
   int32_t q = State().quit_requested;
   State().quit_requested = 0;
   return q;
+}
+
+int32_t IsQuitRequested() {
+  PollSystem();
+  return State().quit_requested;
 }
 
 void EnablePolledInput(std::shared_ptr<void> source) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "game/shell/audio_cues.h"
+#include "game/shell/globals.h"
+#include "game/shell/input_replay.h"
 #include "gfx/graphics.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -30,6 +32,15 @@ void reset_frame_count() {
   frame_count = 0;
 }
 
+void wait_until_resumed() {
+  // A close request (the window, a signal, a logout), taken or not yet, ends
+  // the wait, so the exit path that saves runs; so does a replay with nothing
+  // left to resume.
+  while (IsAppSuspended() && !IsQuitRequested() && exit_flag == 0 && !replay_input_exhausted()) {
+    SleepMilliseconds(10);
+  }
+}
+
 void wait_while_suspended() {
   if (!IsAppSuspended()) return;
   std::vector<std::shared_ptr<TChannel>> paused;
@@ -39,6 +50,6 @@ void wait_while_suspended() {
       paused.push_back(channel);
     }
   }
-  while (IsAppSuspended()) SleepMilliseconds(10);
+  wait_until_resumed();
   for (const auto& channel : paused) channel->SetPaused(0);
 }

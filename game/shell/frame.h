@@ -12,6 +12,12 @@ void set_frame_observer(FrameObserver observer);
 long frames_presented();
 void reset_frame_count();
 
+// Polls while the program is suspended, until it is active again, a close
+// request waits to be taken or has set exit_flag, or a replay has nothing
+// left that could resume it.
+void wait_until_resumed();
+
 // While the program is suspended (it lost the focus): pauses the playing
-// channels, waits until it is active again, then resumes them.
+// channels, waits until it is active again or asked to close, then resumes
+// them.
 void wait_while_suspended();

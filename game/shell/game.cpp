@@ -19,6 +19,7 @@
 #include "game/shell/report.h"
 #include "game/shell/saved_files.h"
 #include "game/shell/sequences.h"
+#include "gfx/display_loss.h"
 #include "gfx/embedded_resources.h"
 #include "gfx/font.h"
 #include "gfx/graphics.h"
@@ -27,6 +28,7 @@
 #include "platform/clock.h"
 #include "platform/frame_stats.h"
 #include "platform/input.h"
+#include "platform/quit_signals.h"
 #include "platform/random.h"
 
 namespace {
@@ -153,12 +155,37 @@ void main_loop_pass() {
 
 namespace {
 
+bool replay_diverged = false;
+
 // A replay that runs past its recorded end has gone astray: stop it there.
 bool replay_overrun() {
   if (!replaying_game || frames_presented() <= replay_log.end_frame) return false;
   std::fprintf(stderr, "Quasarok 3D: the replay did not end where it was recorded to (frame %ld)\n",
                replay_log.end_frame);
+  replay_diverged = true;
   return true;
+}
+
+// Ending early is going astray too, unless someone closed the replay.
+void check_replay_end() {
+  if (!replaying_game || replay_diverged || replay_interrupted()) return;
+  if (frames_presented() == replay_log.end_frame) return;
+  std::fprintf(stderr,
+               "Quasarok 3D: the replay did not end where it was recorded to (frame %ld, not "
+               "%ld)\n",
+               frames_presented(), replay_log.end_frame);
+  replay_diverged = true;
+}
+
+// Nothing can be drawn any more, but both files can still be saved.
+void save_on_display_loss() {
+  if (replaying_game) {
+    std::fputs("Quasarok 3D: the display went away; quitting\n", stderr);
+    return;
+  }
+  std::fputs("Quasarok 3D: the display went away; saving and quitting\n", stderr);
+  glasses_file(2);
+  hiscore_file(1);
 }
 
 }  // namespace
@@ -183,9 +210,12 @@ void exit_path() {
 }
 
 int run_game(const GameOptions& options) {
+  CatchQuitSignals();
+  SetDisplayLostHandler(save_on_display_loss);
   std::string error;
   if (options.stats) StartFrameStats();
-  if (!options.replay.empty() && !read_replay(options.replay, replay_log, error)) {
+  if ((!options.replay.empty() && !read_replay(options.replay, replay_log, error)) ||
+      (!options.record.empty() && !can_record_into(options.record, error))) {
     std::fprintf(stderr, "Quasarok 3D: %s\n", error.c_str());
     return 2;
   }
@@ -194,6 +224,7 @@ int run_game(const GameOptions& options) {
     return 1;
   }
   main_loop();
+  check_replay_end();
   exit_path();
   if (recording_game) {
     end_recording();
@@ -208,5 +239,5 @@ int run_game(const GameOptions& options) {
   // loaded; exit handlers run too late for that on some drivers.
   CloseGraphics(PrimaryGraphics());
   ShutdownAudio();
-  return 0;
+  return replay_diverged ? 3 : 0;
 }

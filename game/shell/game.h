@@ -23,5 +23,6 @@ void exit_path();
 
 // start_game, main_loop, exit_path, then the recording and the report.
 // Returns the process exit code: 1 when the game cannot start, 2 when the
-// replay file is unusable.
+// replay file is unusable or the recording cannot go where asked, 3 when a
+// replay did not end on its recorded frame.
 int run_game(const GameOptions& options);

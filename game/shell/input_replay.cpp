@@ -101,6 +101,7 @@ constexpr int32_t kFirstHookPriority = 1 << 30;
 const ReplayLog* replay = nullptr;
 PollClock replay_clock;
 size_t next_event = 0;
+bool live_quit = false;
 
 // Marks the events this module emits, so the filter lets them through.
 const std::shared_ptr<void>& replay_source() {
@@ -134,7 +135,10 @@ class ReplaySystemDriver : public PlatformPointer {
 THookData filter_live_events(int32_t, const THookData& data, const THookData&) {
   const auto* event = static_cast<const TEvent*>(data.get());
   if (!replay || !event || event->source == replay_source()) return data;
-  if (event->id == EVENT_APPTERMINATE) return data;
+  if (event->id == EVENT_APPTERMINATE) {
+    live_quit = true;
+    return data;
+  }
   return nullptr;
 }
 
@@ -184,6 +188,7 @@ void begin_replay(const ReplayLog& log) {
   replay = &log;
   replay_clock = PollClock{};
   next_event = 0;
+  live_quit = false;
   SetSystemDriver(&replay_driver);
   SetJoystickDriver(std::make_shared<ReplayJoystickDriver>());
   AddHook(EmitEventHook(), filter_live_events, {}, kFirstHookPriority);
@@ -198,4 +203,14 @@ void end_replay() {
 
 bool replaying() {
   return replay != nullptr;
+}
+
+bool replay_input_exhausted() {
+  if (!replay) return false;
+  return next_event >= replay->events.size() ||
+         replay->events[next_event].frame > replay_clock.frame;
+}
+
+bool replay_interrupted() {
+  return live_quit;
 }

@@ -16,3 +16,9 @@ void end_recording();
 void begin_replay(const ReplayLog& log);
 void end_replay();
 bool replaying();
+// While replaying: no recorded input is left for the frame being played. A
+// wait for input within the frame (a suspended game waiting to be resumed)
+// would then never end.
+bool replay_input_exhausted();
+// A close request from outside (window, signal) came during the replay.
+bool replay_interrupted();

@@ -8,7 +8,6 @@
 #include "gfx/draw2d.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
-#include "platform/clock.h"
 #include "platform/input.h"
 
 int play_intro(int dy) {
@@ -47,7 +46,7 @@ int play_intro(int dy) {
     ++frames;
 
     // Nothing plays yet, so there is nothing to pause while away.
-    while (IsAppSuspended()) SleepMilliseconds(10);
+    wait_until_resumed();
     if (TakeQuitRequest()) {
       exit_flag = 1;
       break;

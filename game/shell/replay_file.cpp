@@ -1,8 +1,16 @@
 #include "game/shell/replay_file.h"
 
-#include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+
+#include "platform/event.h"
+#include "platform/file_replace.h"
 
 namespace {
 
@@ -17,14 +25,66 @@ bool parse_read(std::istringstream& in, ReplayJoystickRead& read) {
   return static_cast<bool>(in) && read.index >= 0 && (ok == 0 || ok == 1);
 }
 
+// One line without its LF. False at the end of the data; a line longer than
+// kReplayMaxLine sets `too_long` instead of being read on without bound.
+bool read_line(std::istream& in, std::string& line, bool& too_long) {
+  std::array<char, kReplayMaxLine + 2> buffer;
+  in.getline(buffer.data(), buffer.size());
+  const auto count = static_cast<size_t>(in.gcount());
+  too_long = in.fail() && !in.eof();
+  if (count == 0 && in.eof()) return false;
+  // gcount counts the LF when there was one.
+  line.assign(buffer.data(), in.eof() ? count : count - 1);
+  return !too_long;
+}
+
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
 }  // namespace
 
 bool read_replay(const std::string& path, ReplayLog& log, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = "cannot open replay " + path;
+  // Non-blocking, so a pipe is refused below instead of waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open replay " + path + " (" + std::strerror(errno) + ")";
     return false;
   }
+  struct stat st;
+  std::string text;
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) {
+    error = "cannot open replay " + path + " (" + std::strerror(errno) + ")";
+  } else if (!S_ISREG(st.st_mode)) {
+    error = "replay " + path + " is " + kind_of(st.st_mode) + ", not a file";
+    ok = false;
+  } else if (st.st_size > kReplayMaxBytes) {
+    error = "replay " + path + " is too large";
+    ok = false;
+  }
+  if (ok) {
+    text.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+  }
+  ::close(fd);
+  if (!ok) return false;
+  std::istringstream in(std::move(text));
+  return parse_replay(in, path, log, error);
+}
+
+bool parse_replay(std::istream& file, const std::string& path, ReplayLog& log, std::string& error) {
   log = ReplayLog{};
   std::string line;
   int line_no = 0;
@@ -33,8 +93,9 @@ bool read_replay(const std::string& path, ReplayLog& log, std::string& error) {
     return false;
   };
 
-  if (!std::getline(file, line)) {
-    error = "replay " + path + " is empty";
+  bool too_long = false;
+  if (!read_line(file, line, too_long)) {
+    error = too_long ? path + " is not a Quasarok 3D replay" : "replay " + path + " is empty";
     return false;
   }
   ++line_no;
@@ -54,7 +115,7 @@ bool read_replay(const std::string& path, ReplayLog& log, std::string& error) {
   }
 
   bool have_seed = false, have_best = false, have_glasses = false;
-  while (std::getline(file, line)) {
+  while (read_line(file, line, too_long)) {
     ++line_no;
     if (log.end_frame >= 0) return corrupt("data after the end record");
     std::istringstream in(line);
@@ -73,8 +134,13 @@ bool read_replay(const std::string& path, ReplayLog& log, std::string& error) {
     } else if (tag == "e") {
       ReplayEvent e;
       if (!(in >> e.frame >> e.poll >> e.id >> e.data >> e.mods >> e.x >> e.y) || e.frame < 0 ||
-          e.poll < 0)
+          e.frame > kReplayMaxFrames || e.poll < 0)
         return corrupt("bad event");
+      // Positions and wheel steps beyond what any pointer reports would only
+      // overflow the sums made with them.
+      e.x = ClampEventValue(e.x);
+      e.y = ClampEventValue(e.y);
+      if (e.id == EVENT_MOUSEWHEEL) e.data = ClampEventValue(e.data);
       if (!log.events.empty()) {
         const ReplayEvent& last = log.events.back();
         if (e.frame < last.frame || (e.frame == last.frame && e.poll < last.poll))
@@ -93,11 +159,19 @@ bool read_replay(const std::string& path, ReplayLog& log, std::string& error) {
       log.joystick_reads.push_back(read);
     } else if (tag == "end") {
       if (!(in >> log.end_frame) || log.end_frame < 0) return corrupt("bad end record");
+      if (log.end_frame > kReplayMaxFrames) {
+        error = "replay " + path + " ends after more than 24 hours of play";
+        return false;
+      }
     } else {
       return corrupt("unknown record '" + tag + "'");
     }
     std::string rest;
     if (in >> rest) return corrupt("unexpected '" + rest + "'");
+  }
+  if (too_long) {
+    ++line_no;
+    return corrupt("line longer than " + std::to_string(kReplayMaxLine) + " characters");
   }
   if (!have_seed || !have_best || !have_glasses) {
     error = "replay " + path + " lacks its start record";
@@ -137,20 +211,23 @@ bool write_replay(const std::string& path, const ReplayLog& log, std::string& er
   out << "end " << log.end_frame << "\n";
 
   // Whole file or nothing.
-  const std::string temp = path + ".new";
-  {
-    std::ofstream file(temp, std::ios::trunc);
-    file << out.str();
-    if (!file.flush()) {
-      error = "cannot write replay " + path;
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot write replay " + path;
-    std::remove(temp.c_str());
+  std::string why;
+  if (!ReplaceFile(path, out.str(), why)) {
+    error = "cannot write replay " + path + " (" + why + ")";
     return false;
   }
   return true;
+}
+
+bool can_record_into(const std::string& path, std::string& error) {
+  struct stat st;
+  const std::string target = FollowLinks(path);
+  if (::stat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    error = "cannot record into " + path + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (S_ISREG(st.st_mode)) return true;
+  error = "cannot record into " + path + ": it is " + kind_of(st.st_mode) + ", not a file";
+  return false;
 }

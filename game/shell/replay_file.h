@@ -20,12 +20,18 @@
 // frame 0); polls count the input polls since the last present.
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
 #include "platform/joystick_driver.h"
 
 inline constexpr int kReplayVersion = 1;
+// Bounds that no recorded game comes near: a day of frames at 60 Hz, lines
+// far longer than any record, and the file itself.
+inline constexpr long kReplayMaxFrames = 24L * 60 * 60 * 60;
+inline constexpr int kReplayMaxLine = 4096;
+inline constexpr long kReplayMaxBytes = 1L << 30;
 
 struct ReplayEvent {
   long frame = 0;
@@ -49,7 +55,13 @@ struct ReplayLog {
   long end_frame = -1;
 };
 
-// False with a one-line reason when the file is missing, truncated, corrupt
-// or of another version.
+// False with a one-line reason when the file is missing, not a regular file,
+// truncated, corrupt, out of bounds or of another version.
 bool read_replay(const std::string& path, ReplayLog& log, std::string& error);
+// The same from any stream; `name` is what the messages call it.
+bool parse_replay(std::istream& in, const std::string& name, ReplayLog& log, std::string& error);
+// Replaces the file whole (through a symbolic link, to its target).
 bool write_replay(const std::string& path, const ReplayLog& log, std::string& error);
+// True when `path` is a regular file or names nothing yet: a recording never
+// replaces a device, a directory or a pipe. Otherwise false with the reason.
+bool can_record_into(const std::string& path, std::string& error);

@@ -1,63 +1,74 @@
 #include "game/shell/saved_files.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
+#include <optional>
 #include <set>
 #include <string>
-#include <system_error>
 
 #include "game/playfield/player.h"
 #include "game/shell/file_locations.h"
 #include "game/shell/globals.h"
 #include "game/stereo/korveldraw.h"
+#include "platform/file_replace.h"
+#include "platform/memory_stream.h"
 #include "platform/paths.h"
 #include "platform/stream.h"
 
 namespace {
 
-// A path that exists but cannot be read (a directory, no permission) reads
-// as the default, like a missing file.
-int32_t read_int_file(const std::string& path, int32_t fallback) {
+// Files that exist but could not be read this run. Their contents are
+// unknown, maybe a score worth keeping, so they are never written over.
+std::set<std::string>& unreadable_files() {
+  static std::set<std::string> paths;
+  return paths;
+}
+
+void say_once(const std::string& path, const std::string& text) {
+  static std::set<std::string> said;
+  if (said.insert(path).second) std::fprintf(stderr, "Quasarok 3D: %s\n", text.c_str());
+}
+
+// Nothing when the file cannot be read; a short file reads as its bytes.
+std::optional<int32_t> read_int_file(const std::string& path) {
   try {
     auto stream = ReadStream(path);
-    if (!stream) return fallback;
+    if (!stream) return std::nullopt;
     const int32_t value = stream->ReadInt();
     stream->Close();
     return value;
   } catch (const TStreamException&) {
-    return fallback;
+    return std::nullopt;
   }
 }
 
-void warn_once(const std::string& path, const std::string& why) {
-  static std::set<std::string> warned;
-  if (!warned.insert(path).second) return;
-  std::fprintf(stderr, "Quasarok 3D: cannot save %s (%s); playing on without it\n", path.c_str(),
-               why.c_str());
+// For a path that exists: its value, or `fallback` when it cannot be read,
+// in which case the file is left alone from now on.
+int32_t load_existing(const std::string& game_path, int32_t fallback) {
+  errno = 0;
+  if (const auto value = read_int_file(game_path)) return *value;
+  const std::string why = QueryFileKind(game_path) == 2 ? "it is a directory"
+                          : errno != 0                  ? std::strerror(errno)
+                                                        : "read error";
+  const std::string path = ResolvePath(game_path);
+  unreadable_files().insert(FollowLinks(path));
+  say_once(path,
+           "cannot read " + path + " (" + why + "); playing without it and leaving it as it is");
+  return fallback;
 }
 
-// Writes a whole new file beside the old one and renames it over, so a crash
-// or a full disk never leaves a damaged file behind.
+// Replaces the file whole, through a symbolic link to its target.
 void write_int_file(const std::string& game_path, int32_t value) {
   const std::string path = ResolvePath(game_path);
-  const std::string temp = path + ".new";
-  bool written = false;
-  try {
-    if (auto stream = WriteStream(temp)) {
-      stream->WriteInt(value);
-      stream->Close();
-      written = true;
-    }
-  } catch (const TStreamException&) {
-    written = false;
+  if (unreadable_files().count(FollowLinks(path))) return;
+  auto bytes = TBankStream::Create();
+  bytes->WriteInt(value);
+  const std::vector<uint8_t>& data = bytes->Bytes();
+  std::string error;
+  if (!ReplaceFile(path, {reinterpret_cast<const char*>(data.data()), data.size()}, error)) {
+    say_once(path, "cannot save " + path + " (" + error + "); playing on without it");
   }
-  std::error_code error;
-  if (written && std::filesystem::file_size(temp, error) == 4 && !error) {
-    std::filesystem::rename(temp, path, error);
-    if (!error) return;
-  }
-  std::filesystem::remove(temp, error);
-  warn_once(path, written ? "rename failed" : "the directory cannot be written");
 }
 
 }  // namespace
@@ -68,14 +79,16 @@ void hiscore_file(int save) {
     return;
   }
   const std::string path = saved_file_to_read(kHiscoreFile);
-  player.best_sc = QueryFileKind(path) == 0 ? 0 : read_int_file(path, 0);
+  player.best_sc = QueryFileKind(path) == 0 ? 0 : load_existing(path, 0);
+  // Scores never go below 0: a negative best comes from a damaged file.
+  if (player.best_sc < 0) player.best_sc = 0;
 }
 
 void glasses_file(int action) {
   if (action == 1) {
     const std::string path = saved_file_to_read(kGlassesFile);
     if (QueryFileKind(path) == 1) {
-      glasses_mode = read_int_file(path, glasses_mode);
+      glasses_mode = load_existing(path, glasses_mode);
       // A damaged file must not index past the label table: play flat instead.
       if (glasses_mode < 0 || glasses_mode > 4) glasses_mode = 0;
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "gfx/display_loss.h"
 #include "gfx/pixmap.h"
 
 #include "gfx/gl/gl_present.h"
@@ -81,6 +82,7 @@ bool EnsureVideo(std::string& error) {
     error = "no display available (DISPLAY or WAYLAND_DISPLAY not usable)";
     return false;
   }
+  if (chosen && SDL_strcmp(chosen, "x11") == 0) WatchX11Connection();
   st.video_ready = true;
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/event.h"
 #include "platform/input.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl/sdl_keymap.h"
 
 namespace {
@@ -50,12 +51,17 @@ void TSDLSystemDriver::Poll() {
   close_pending_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e);
+  if (TakeQuitSignal()) Emit(EVENT_APPTERMINATE);
 }
 
 void TSDLSystemDriver::Wait() {
   close_pending_ = false;
   SDL_Event e;
-  if (SDL_WaitEvent(&e)) Translate(e);
+  if (!TakeQuitSignal()) {
+    if (SDL_WaitEvent(&e)) Translate(e);
+  } else {
+    Emit(EVENT_APPTERMINATE);
+  }
   while (SDL_PollEvent(&e)) Translate(e);
 }
 

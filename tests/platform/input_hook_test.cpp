@@ -195,3 +195,16 @@ TEST_F(InputPolledHook, EnableForgetsEarlierPresses) {
   EXPECT_EQ(IsKeyDown(32), 0);
   EXPECT_EQ(MouseHitCount(1), 0);
 }
+
+// A corrupt recording or a confused driver may send anything; sums made with
+// positions and wheel steps (the menu row, the joystick pointer, the wheel
+// total) must not overflow.
+TEST_F(InputPolledHook, ExtremePositionsAndWheelStepsAreClamped) {
+  TEvent::Create(EVENT_MOUSEMOVE, {}, 0, 0, INT32_MIN, INT32_MAX)->Emit();
+  EXPECT_EQ(MouseX(), -32768);
+  EXPECT_EQ(MouseY(), 32767);
+  for (int i = 0; i < 2; ++i) Send(EVENT_MOUSEWHEEL, INT32_MAX);
+  EXPECT_EQ(MouseZ(), 2 * 32767);
+  for (int i = 0; i < 70000; ++i) Send(EVENT_MOUSEWHEEL, INT32_MIN);
+  EXPECT_EQ(MouseZ(), INT32_MIN);
+}

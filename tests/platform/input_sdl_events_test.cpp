@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstring>
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl/sdl_system_driver.h"
 
 namespace {
@@ -386,4 +388,16 @@ TEST_F(InputSDLEvents, EnterAndLeaveFollowThePointer) {
                                          EVENT_MOUSEMOVE}));
   EXPECT_EQ(events[0], (Seen{EVENT_MOUSEENTER, 0, 0, 10, 20}));
   EXPECT_EQ(MouseX(), 12);
+}
+
+// A logout (SIGHUP), Ctrl+C or a service stop asks the game to close like its
+// window's close button, so the exit path that saves runs.
+TEST_F(InputSDLEvents, QuitSignalsBecomeOneCloseRequestEach) {
+  CatchQuitSignals();
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    ASSERT_EQ(std::raise(sig), 0);
+    EXPECT_EQ(IsQuitRequested(), 1) << sig;
+    EXPECT_EQ(TakeQuitRequest(), 1) << sig;
+    EXPECT_EQ(TakeQuitRequest(), 0) << sig;
+  }
 }

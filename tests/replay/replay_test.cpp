@@ -2,6 +2,7 @@
 // same score, level, lives, objects and play-field state, to the frame.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,8 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::string& args) {
-  const std::string command = std::string(QK_GAME_PROGRAM) + " " + args + " 2>&1";
+  // A hang shows as status 124 instead of stalling the suite.
+  const std::string command = "timeout -k 5 60 " + std::string(QK_GAME_PROGRAM) + " " + args + " 2>&1";
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -139,4 +141,54 @@ TEST(Replay, UnusableFilesAreRefusedWithAClearMessage) {
   const GameRun missing = Replay((dir / "missing").string());
   EXPECT_EQ(missing.exit_code, 2);
   std::filesystem::remove_all(dir);
+}
+
+// Every refusal is status 2 with the file named, before anything is played or
+// written; nothing blocks, nothing grows without bound.
+TEST(Replay, NonFilesAndEndlessRecordingsAreRefused) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("qk_replay_refuse_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string end_huge = std::string(QK_REPLAY_DIR) + "/faults/end_huge.qkr";
+  const struct {
+    std::string args;
+    const char* says;
+  } cases[] = {
+      {"--replay /dev/zero", "/dev/zero is a device"},
+      {"--replay '" + fifo + "'", "is a pipe"},
+      {"--replay '" + dir.string() + "'", "is a directory"},
+      {"--replay '" + end_huge + "'", "24 hours"},
+      {"--record /dev/full", "/dev/full: it is a device"},
+      {"--record '" + fifo + "'", "it is a pipe"},
+      {"--record '" + dir.string() + "'", "it is a directory"},
+  };
+  for (const auto& c : cases) {
+    const GameRun run = RunGame(c.args + " --fast --headless");
+    EXPECT_EQ(run.exit_code, 2) << c.args << ": " << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << ": " << run.out;
+  }
+  struct stat st;
+  ASSERT_EQ(stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full was replaced";
+  std::filesystem::remove_all(dir);
+}
+
+// A replay that cannot end where it was recorded says so with status 3. This
+// one suspends the game and never resumes it: it must not wait for ever.
+TEST(Replay, ReplayThatGoesAstrayEndsWithStatus3) {
+  const GameRun run = Replay(std::string(QK_REPLAY_DIR) + "/faults/suspend_no_resume.qkr");
+  EXPECT_EQ(run.exit_code, 3) << run.out;
+  EXPECT_NE(run.out.find("did not end where it was recorded"), std::string::npos) << run.out;
+}
+
+// Extreme pointer, wheel and joystick values play through (the sanitizer
+// build checks that no sum overflows on the way).
+TEST(Replay, ExtremeInputValuesPlayThrough) {
+  for (const char* name : {"mouse_intmin", "wheel_overflow", "joy_push_intmax"}) {
+    const GameRun run = Replay(std::string(QK_REPLAY_DIR) + "/faults/" + name + ".qkr");
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 3) << name << ": " << run.out;
+    EXPECT_NE(run.out.find("playfield_hash"), std::string::npos) << name << ": " << run.out;
+  }
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,7 +83,9 @@ TEST_F(SavedFiles, ShortAndLongFilesReadAsLittleEndianPrefix) {
       {{}, 0},
       {{0xE8, 0x03}, 1000},
       {{0xD2, 0x04, 0x00, 0x00, 0x77, 0x88}, 1234},
-      {{0xFF, 0xFF, 0xFF, 0xFF}, -1},
+      // Scores never go below 0: a negative best is damage and loads as 0.
+      {{0xFF, 0xFF, 0xFF, 0xFF}, 0},
+      {{0x65, 0x9B, 0x09, 0xE3}, 0},
   };
   for (const auto& c : cases) {
     Write("data/hiscore.dat", c.bytes);
@@ -155,4 +159,91 @@ TEST_F(SavedFiles, ExistingFileSurvivesAFailedSave) {
   hiscore_file(1);
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(Read("data/hiscore.dat"), (std::vector<uint8_t>{0x10, 0x27, 0, 0}));
+}
+
+// A file that exists but cannot be read may hold a score worth keeping: it is
+// never written over, and the player is told once. Root reads anything, so
+// the game runs in a child that drops to nobody.
+TEST_F(SavedFiles, UnreadableFilesAreNeverWrittenOver) {
+  Write("data/hiscore.dat", {0x39, 0x30, 0, 0});  // 12345
+  Write("data/anaglyph3d.dat", {2, 0, 0, 0});
+  fs::permissions(dir_, fs::perms::all);
+  fs::permissions("data", fs::perms::all);  // so a save could replace them
+  fs::permissions("data/hiscore.dat", fs::perms::none);
+  fs::permissions("data/anaglyph3d.dat", fs::perms::none);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(2);
+        // What the game says goes to a file, to be counted.
+        std::FILE* said_file = std::tmpfile();
+        const int real_stderr = ::dup(2);
+        if (!said_file || ::dup2(::fileno(said_file), 2) < 0) _exit(3);
+        glasses_file(1);
+        hiscore_file(0);
+        const bool defaults = glasses_mode == 0 && player.best_sc == 0;
+        for (int run = 0; run < 2; ++run) {
+          glasses_file(2);
+          hiscore_file(1);
+        }
+        std::fflush(stderr);
+        std::rewind(said_file);
+        std::string said(4096, '\0');
+        said.resize(std::fread(said.data(), 1, said.size(), said_file));
+        ::dup2(real_stderr, 2);
+        std::fputs(said.c_str(), stderr);
+        const auto once = [&](const char* name) {
+          const size_t at = said.find(name);
+          return at != std::string::npos && at == said.rfind(name);
+        };
+        _exit(defaults && once("hiscore.dat") && once("anaglyph3d.dat") ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "cannot read");
+  EXPECT_EQ(Read("data/hiscore.dat"), (std::vector<uint8_t>{0x39, 0x30, 0, 0}));
+  EXPECT_EQ(Read("data/anaglyph3d.dat"), (std::vector<uint8_t>{2, 0, 0, 0}));
+}
+
+// Saving through a symbolic link writes its target and keeps the link; a
+// device, pipe or directory standing at the path is never replaced.
+TEST_F(SavedFiles, SavesGoThroughLinksAndNeverReplaceOtherKinds) {
+  fs::create_directory("elsewhere");
+  Write("elsewhere/best.dat", {1, 0, 0, 0});
+  fs::create_symlink("../elsewhere/best.dat", "data/hiscore.dat");
+  // A link to a file that does not exist yet creates it.
+  fs::create_symlink(dir_ / "elsewhere/glasses.dat", "data/anaglyph3d.dat");
+  hiscore_file(0);
+  EXPECT_EQ(player.best_sc, 1);
+  player.best_sc = 1234;
+  glasses_mode = 3;
+  hiscore_file(1);
+  glasses_file(2);
+  EXPECT_TRUE(fs::is_symlink("data/hiscore.dat"));
+  EXPECT_TRUE(fs::is_symlink("data/anaglyph3d.dat"));
+  EXPECT_EQ(Read("elsewhere/best.dat"), (std::vector<uint8_t>{0xD2, 0x04, 0, 0}));
+  EXPECT_EQ(Read("elsewhere/glasses.dat"), (std::vector<uint8_t>{3, 0, 0, 0}));
+  EXPECT_FALSE(fs::exists("elsewhere/best.dat.new"));
+
+  fs::remove("data/hiscore.dat");
+  fs::remove("data/anaglyph3d.dat");
+  ASSERT_EQ(::mkfifo("data/hiscore.dat", 0644), 0);
+  fs::create_symlink("/dev/null", "data/anaglyph3d.dat");
+  ::testing::internal::CaptureStderr();
+  hiscore_file(0);
+  hiscore_file(1);
+  glasses_file(2);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fs::status("data/hiscore.dat").type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+  EXPECT_NE(said.find("hiscore.dat"), std::string::npos) << said;
+  EXPECT_NE(said.find("/dev/null"), std::string::npos) << said;
+}
+
+// An existing file keeps its permission bits when it is replaced.
+TEST_F(SavedFiles, ReplacedFileKeepsItsMode) {
+  Write("data/hiscore.dat", {1, 0, 0, 0});
+  fs::permissions("data/hiscore.dat", fs::perms::owner_read | fs::perms::owner_write);
+  player.best_sc = 7;
+  hiscore_file(1);
+  EXPECT_EQ(fs::status("data/hiscore.dat").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Read("data/hiscore.dat"), (std::vector<uint8_t>{7, 0, 0, 0}));
 }

@@ -1,0 +1,162 @@
+// The recording reader faces whatever file it is handed: everything it takes
+// must be bounded, everything it refuses must be named.
+
+#include "game/shell/replay_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/event.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFaults = std::string(QK_SOURCE_DIR) + "/tests/replays/faults/";
+
+class ReplayFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("qk_replay_file_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+bool Parse(const std::string& text, ReplayLog& log, std::string& error) {
+  std::istringstream in(text);
+  return parse_replay(in, "test", log, error);
+}
+
+const char kHead[] = "quasarok-replay 1\nseed 1\nbest 0\nglasses 0\n";
+
+}  // namespace
+
+TEST_F(ReplayFile, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);  // would block an open for ever
+  const struct {
+    std::string path;
+    const char* says;
+  } cases[] = {
+      {"/dev/zero", "is a device"},
+      {Path("fifo"), "is a pipe"},
+      {dir_.string(), "is a directory"},
+      {Path("missing"), "cannot open"},
+  };
+  for (const auto& c : cases) {
+    ReplayLog log;
+    std::string error;
+    EXPECT_FALSE(read_replay(c.path, log, error)) << c.path;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+  }
+}
+
+TEST_F(ReplayFile, EndBeyondADayAndOverlongLinesAreRefused) {
+  ReplayLog log;
+  std::string error;
+  EXPECT_FALSE(read_replay(kFaults + "end_huge.qkr", log, error));
+  EXPECT_NE(error.find("24 hours"), std::string::npos) << error;
+
+  const long day = 24L * 60 * 60 * 60;
+  EXPECT_TRUE(Parse(kHead + std::string("end ") + std::to_string(day) + "\n", log, error)) << error;
+  EXPECT_FALSE(Parse(kHead + std::string("end ") + std::to_string(day + 1) + "\n", log, error));
+  EXPECT_FALSE(
+      Parse(kHead + std::string("e ") + std::to_string(day + 1) + " 0 513 27 0 0 0\n" + "end 1\n",
+            log, error));
+
+  // A line without end (think /dev/zero copied to a file) stops at the bound.
+  for (const std::string& text :
+       {kHead + std::string(1 << 20, ' ') + "\nend 1\n", std::string(1 << 20, '\0')}) {
+    EXPECT_FALSE(Parse(text, log, error));
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_FALSE(Parse(
+      kHead + std::string("e 1 0 513 27 0 0 0") + std::string(kReplayMaxLine, ' ') + "\nend 1\n",
+      log, error));
+  EXPECT_NE(error.find("line 5"), std::string::npos) << error;
+}
+
+// Extreme positions and wheel steps are clamped as they are read, so nothing
+// downstream sums them into an overflow.
+TEST_F(ReplayFile, ExtremeEventValuesAreClamped) {
+  const struct {
+    const char* file;
+    int32_t id, data, x, y;
+  } cases[] = {
+      {"mouse_intmin.qkr", EVENT_MOUSEMOVE, 0, kEventValueMin, kEventValueMin},
+      {"wheel_overflow.qkr", EVENT_MOUSEWHEEL, kEventValueMax, 0, 0},
+      {"joy_push_intmax.qkr", EVENT_MOUSEMOVE, 0, kEventValueMax, kEventValueMax},
+  };
+  for (const auto& c : cases) {
+    ReplayLog log;
+    std::string error;
+    ASSERT_TRUE(read_replay(kFaults + c.file, log, error)) << error;
+    bool seen = false;
+    for (const ReplayEvent& e : log.events) {
+      if (e.id != c.id) continue;
+      seen = true;
+      EXPECT_EQ(e.data, c.data) << c.file;
+      EXPECT_EQ(e.x, c.x) << c.file;
+      EXPECT_EQ(e.y, c.y) << c.file;
+    }
+    EXPECT_TRUE(seen) << c.file;
+  }
+}
+
+TEST_F(ReplayFile, RecordingsGoOnlyToFilesOrNewNames) {
+  std::ofstream(Path("old.qkr")) << "x";
+  fs::create_symlink(Path("old.qkr"), Path("link.qkr"));
+  fs::create_symlink(Path("new.qkr"), Path("dangling.qkr"));
+  fs::create_symlink("/dev/null", Path("device_link.qkr"));
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
+  const struct {
+    std::string path;
+    bool ok;
+  } cases[] = {
+      {Path("old.qkr"), true},      {Path("fresh.qkr"), true}, {Path("link.qkr"), true},
+      {Path("dangling.qkr"), true}, {"/dev/full", false},      {Path("device_link.qkr"), false},
+      {Path("fifo"), false},        {dir_.string(), false},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(can_record_into(c.path, error), c.ok) << c.path;
+    EXPECT_EQ(error.empty(), c.ok) << c.path << ": " << error;
+  }
+}
+
+TEST_F(ReplayFile, WritingThroughALinkReplacesItsTarget) {
+  fs::create_directory(dir_ / "real");
+  std::ofstream(Path("real/game.qkr")) << "old";
+  fs::create_symlink("real/game.qkr", Path("game.qkr"));
+  ReplayLog log;
+  log.seed = 7;
+  log.end_frame = 3;
+  log.events.push_back({1, 0, EVENT_KEYDOWN, 27, 0, 0, 0});
+  std::string error;
+  ASSERT_TRUE(write_replay(Path("game.qkr"), log, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(Path("game.qkr")));
+  EXPECT_FALSE(fs::exists(Path("real/game.qkr.new")));
+
+  ReplayLog back;
+  ASSERT_TRUE(read_replay(Path("real/game.qkr"), back, error)) << error;
+  EXPECT_EQ(back.seed, 7);
+  EXPECT_EQ(back.end_frame, 3);
+  ASSERT_EQ(back.events.size(), 1u);
+  EXPECT_EQ(back.events[0].data, 27);
+}
