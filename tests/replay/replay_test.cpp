@@ -23,7 +23,8 @@ struct GameRun {
 
 GameRun RunGame(const std::string& args) {
   // A hang shows as status 124 instead of stalling the suite.
-  const std::string command = "timeout -k 5 60 " + std::string(QK_GAME_PROGRAM) + " " + args + " 2>&1";
+  const std::string command =
+      "timeout -k 5 60 " + std::string(QK_GAME_PROGRAM) + " " + args + " 2>&1";
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
