@@ -21,6 +21,7 @@ struct FrontEnd {
   int seq = 1;
   bool exit_close_registered = false;
   int window_scale = 1;
+  bool smooth_scaling = false;
   std::string title;
   std::string error;
 };
@@ -239,6 +240,12 @@ void SetGraphicsWindowScale(int scale) {
 }
 int GraphicsWindowScale() {
   return State().window_scale;
+}
+void SetGraphicsSmoothScaling(bool on) {
+  State().smooth_scaling = on;
+}
+bool GraphicsSmoothScaling() {
+  return State().smooth_scaling;
 }
 void SetGraphicsTitle(const std::string& title) {
   State().title = title;

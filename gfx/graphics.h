@@ -91,6 +91,12 @@ const TFramePacing& FramePacing();
 // aspect kept whatever this says.
 void SetGraphicsWindowScale(int scale);
 int GraphicsWindowScale();
+// Full-screen surfaces are enlarged by the largest whole factor that fits the
+// display, every pixel a sharp square, centred with black bars. Smooth
+// scaling fills the display instead (aspect kept, filtered). A display
+// smaller than the surface is always filled. Read when a surface is opened.
+void SetGraphicsSmoothScaling(bool on);
+bool GraphicsSmoothScaling();
 // Caption of windowed surfaces.
 void SetGraphicsTitle(const std::string& title);
 const std::string& GraphicsTitle();

@@ -84,6 +84,7 @@ bool start_game(const GameOptions& options, std::string& error) {
   register_assets();
   SetGraphicsTitle("Quasarok 3D");
   SetGraphicsWindowScale(options.scale);
+  SetGraphicsSmoothScaling(options.smooth);
   const bool windowed = options.windowed || options.headless;
   // Unpaced frames come from asking for no refresh rate.
   if (!OpenGraphics(640, 480, windowed ? 0 : 32, options.fast ? 0 : 60, GFX_BACKBUFFER)) {

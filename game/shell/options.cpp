@@ -8,6 +8,8 @@ const char* usage_text() {
          "\n"
          "  --window        play in a 640x480 window instead of full screen\n"
          "  --scale N       with --window: make the window N times larger (1-8)\n"
+         "  --smooth        full screen: fill the display, smoothly scaled (default:\n"
+         "                  the largest whole multiple that fits, sharp pixels)\n"
          "  --record FILE   record the game's seed and input into FILE\n"
          "  --replay FILE   play a recorded game back (exit code 2 if FILE is unusable,\n"
          "                  3 if the game does not end where it was recorded)\n"
@@ -38,6 +40,8 @@ GameOptions parse_options(int argc, const char* const* argv) {
       options.scale = static_cast<int>(scale);
     } else if ((arg == "--record" || arg == "--replay") && i + 1 < argc) {
       (arg == "--record" ? options.record : options.replay) = argv[++i];
+    } else if (arg == "--smooth") {
+      options.smooth = true;
     } else if (arg == "--fast") {
       options.fast = true;
     } else if (arg == "--headless") {

@@ -6,6 +6,7 @@
 struct GameOptions {
   bool windowed = false;  // a 640x480 window instead of the whole screen
   int scale = 1;          // window pixels per surface pixel, with windowed
+  bool smooth = false;    // full screen: fill the display instead of a whole multiple
   bool help = false;
   std::string record;     // write the game's input here
   std::string replay;     // play this recorded game back

@@ -141,6 +141,9 @@ void ComputePresentation(TGLContextRecord& rec) {
   }
   rec.scale = std::min(static_cast<float>(rec.drawable_w) / static_cast<float>(rec.width),
                        static_cast<float>(rec.drawable_h) / static_cast<float>(rec.height));
+  // A whole factor keeps every surface pixel the same square (scan lines
+  // stay even) and lets the copy skip filtering.
+  if (rec.mode == 3 && !rec.smooth && rec.scale >= 1.0f) rec.scale = std::floor(rec.scale);
   rec.offset_x = static_cast<int>((rec.drawable_w - rec.width * rec.scale) / 2.0f);
   rec.offset_y = static_cast<int>((rec.drawable_h - rec.height * rec.scale) / 2.0f);
 }
@@ -157,6 +160,7 @@ void FollowDrawableSize(TGLContextRecord& rec) {
   if (!rec.fbo && (w != rec.width || h != rec.height) && !CreatePresentTarget(rec, error)) {
     SetGraphicsError(error);
   }
+  if (rec.fbo) SetPresentFilter(rec);
   if (State().graphics == &rec) SetInputWindow(rec.window, rec.scale, rec.offset_x, rec.offset_y);
 }
 
@@ -322,6 +326,7 @@ std::shared_ptr<TGraphics> TGLGraphicsDriver::CreateGraphics(int width, int heig
   rec->depth = depth;
   rec->hertz = hertz;
   rec->flags = flags;
+  rec->smooth = GraphicsSmoothScaling();
   SDL_ShowWindow(window);
   ComputePresentation(*rec);
   if (rec->drawable_w != width || rec->drawable_h != height) {

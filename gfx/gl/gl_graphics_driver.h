@@ -24,6 +24,7 @@ struct TGLContextRecord {
   unsigned fbo = 0, fbo_texture = 0;
   int drawable_w = 0, drawable_h = 0;
   float scale = 1.0f;
+  bool smooth = false;  // full screen: fill the display rather than a whole factor
   int offset_x = 0, offset_y = 0;
 };
 

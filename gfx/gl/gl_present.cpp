@@ -55,17 +55,16 @@ bool CreatePresentTarget(TGLContextRecord& rec, std::string& error) {
   // Power-of-two storage works everywhere; the surface is its bottom-left
   // corner, so viewport, scissor and pixel reads need no offset.
   const int tex_w = PowerOfTwoAtLeast(rec.width), tex_h = PowerOfTwoAtLeast(rec.height);
+  GLint old_binding = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &old_binding);
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  const float scale = rec.scale;
-  const GLint filter = std::floor(scale) == scale ? GL_NEAREST : GL_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex_w, tex_h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  // The drawing driver keeps track of what is bound.
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(old_binding));
 
   GLuint fbo = 0;
   fb.gen(1, &fbo);
@@ -80,7 +79,19 @@ bool CreatePresentTarget(TGLContextRecord& rec, std::string& error) {
   }
   rec.fbo = fbo;
   rec.fbo_texture = texture;
+  SetPresentFilter(rec);
   return true;
+}
+
+void SetPresentFilter(TGLContextRecord& rec) {
+  if (!rec.fbo_texture) return;
+  const GLint filter = std::floor(rec.scale) == rec.scale ? GL_NEAREST : GL_LINEAR;
+  GLint old_binding = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &old_binding);
+  glBindTexture(GL_TEXTURE_2D, rec.fbo_texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(old_binding));
 }
 
 void DestroyPresentTarget(TGLContextRecord& rec) {

@@ -10,6 +10,9 @@
 
 // With rec's context current: makes rec.fbo and leaves it bound for drawing.
 bool CreatePresentTarget(TGLContextRecord& rec, std::string& error);
+// With rec's context current: nearest sampling at a whole scale, linear
+// otherwise.
+void SetPresentFilter(TGLContextRecord& rec);
 // With rec's context current.
 void DestroyPresentTarget(TGLContextRecord& rec);
 // Scales the surface onto the window, swaps, and restores every GL state

@@ -79,7 +79,10 @@ TEST_F(ScaledSurfaceTest, WindowScaleKeepsSurfaceCoordinatesAndPresentsEnlarged)
 
 TEST_F(ScaledSurfaceTest, FullScreenFillsTheDisplayWithAspectKept) {
   SetGraphicsDriver(GLDraw2DDriver(), GFX_BACKBUFFER);
-  ASSERT_TRUE(OpenGraphics(640, 480, 32, 0)) << GraphicsError();
+  SetGraphicsSmoothScaling(true);
+  const bool opened = OpenGraphics(640, 480, 32, 0) != nullptr;
+  SetGraphicsSmoothScaling(false);
+  ASSERT_TRUE(opened) << GraphicsError();
   const TGLContextRecord& rec = Record();
   EXPECT_EQ(GraphicsWidth(), 640);
   EXPECT_EQ(GraphicsHeight(), 480);
@@ -101,6 +104,41 @@ TEST_F(ScaledSurfaceTest, FullScreenFillsTheDisplayWithAspectKept) {
   }
   if (rec.offset_y > 0) {
     EXPECT_EQ(At(shown, cx, 0), (Rgb{0, 0, 0})) << "bar";
+  }
+}
+
+TEST_F(ScaledSurfaceTest, FullScreenByDefaultEnlargesByAWholeFactorWithSharpPixels) {
+  SetGraphicsDriver(GLDraw2DDriver(), GFX_BACKBUFFER);
+  ASSERT_TRUE(OpenGraphics(640, 480, 32, 0)) << GraphicsError();
+  const TGLContextRecord& rec = Record();
+  ASSERT_GT(rec.drawable_w, 0);
+  const int factor = static_cast<int>(rec.scale);
+  const float fit = std::min(rec.drawable_w / 640.0f, rec.drawable_h / 480.0f);
+  if (fit < 1.0f) GTEST_SKIP() << "the display is smaller than the surface";
+  EXPECT_EQ(rec.scale, static_cast<float>(factor));
+  EXPECT_LE(factor, fit);
+  EXPECT_GT(factor + 1, fit) << "the largest whole factor that fits";
+  EXPECT_EQ(rec.offset_x, (rec.drawable_w - 640 * factor) / 2);
+  EXPECT_EQ(rec.offset_y, (rec.drawable_h - 480 * factor) / 2);
+
+  // One-pixel stripes come out as whole blocks of their own colour: nothing
+  // is blended between neighbours.
+  SetBlend(BLEND_SOLID);
+  SetClsColor(0, 0, 255);
+  Cls();
+  SetColor(255, 255, 0);
+  for (int x = 0; x < 640; x += 2) DrawRect(static_cast<float>(x), 0, 1, 480);
+  auto shown = Present();
+  ASSERT_TRUE(shown);
+  for (const int sx : {0, 1, 2, 319, 320, 638, 639}) {
+    const Rgb want = sx % 2 == 0 ? Rgb{255, 255, 0} : Rgb{0, 0, 255};
+    for (int i = 0; i < factor; ++i) {
+      const int x = rec.offset_x + sx * factor + i;
+      ASSERT_EQ(At(shown, x, rec.offset_y + 240 * factor), want) << "surface column " << sx;
+    }
+  }
+  if (rec.offset_x > 0) {
+    EXPECT_EQ(At(shown, rec.offset_x - 1, rec.drawable_h / 2), (Rgb{0, 0, 0})) << "bar";
   }
 }
 
