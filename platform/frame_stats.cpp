@@ -10,10 +10,10 @@
 
 namespace {
 
-// A fresh memory reading every half second at 60 Hz is plenty for a peak:
-// the memory in question grows with loading and frames in flight, not within
-// one frame.
-constexpr long kMemorySampleEvery = 30;
+// A memory reading every second at 60 Hz is plenty for a peak: the memory in
+// question grows with loading and frames in flight, not within one frame; and
+// reading the process's maps costs about a millisecond.
+constexpr long kMemorySampleEvery = 60;
 
 double Seconds(clockid_t clock) {
   timespec t{};
@@ -37,6 +37,32 @@ std::string ReadStatus() {
   return text;
 }
 
+// Anonymous resident memory outside file mappings, in MiB: heap, stacks and
+// anonymous maps. RssAnon alone would also count the pages every shared
+// library dirties while being relocated (8 MiB for the GL driver's LLVM).
+double OwnMiB() {
+  std::ifstream in("/proc/self/smaps");
+  double kib = 0;
+  bool own = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    const char c = line[0];
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) {
+      // "start-end perms offset dev inode [path]": own when the path is
+      // missing or a kernel name such as [heap] or [stack].
+      size_t at = 0;
+      for (int field = 0; field < 5 && at != std::string::npos; ++field) {
+        at = line.find(' ', at);
+        if (at != std::string::npos) at = line.find_first_not_of(' ', at);
+      }
+      own = at == std::string::npos || line[at] == '[';
+    } else if (own && line.compare(0, 10, "Anonymous:") == 0) {
+      kib += std::strtod(line.c_str() + 10, nullptr);
+    }
+  }
+  return kib / 1024.0;
+}
+
 struct Record {
   bool started = false;
   std::vector<double> intervals_ms;
@@ -45,7 +71,7 @@ struct Record {
   double peak_own_mib = 0;
   long frames = 0;
 
-  void SampleMemory() { peak_own_mib = std::max(peak_own_mib, StatusMiB(ReadStatus(), "RssAnon")); }
+  void SampleMemory() { peak_own_mib = std::max(peak_own_mib, OwnMiB()); }
 };
 
 Record& State() {

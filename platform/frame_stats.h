@@ -23,8 +23,9 @@ FrameIntervalSummary SummarizeIntervals(std::vector<double> intervals_ms);
 struct ProcessFigures {
   double cpu_percent = 0;  // of one core, from the first presented frame to the last
   double peak_rss_mib = 0;
-  // Peak of the anonymous resident memory (heap, stacks, the driver's buffers):
-  // what the program itself holds, without the mapped shared libraries.
+  // Peak of the anonymous resident memory outside file mappings (heap,
+  // stacks, anonymous maps, so the driver's buffers too): what the program
+  // itself holds, without the mapped shared libraries and their relocations.
   double peak_own_mib = 0;
 };
 
