@@ -5,7 +5,6 @@
 #   presented_frames.sh window|fullscreen BUILD_DIR REPLAY_DIR
 set -euo pipefail
 mode=$1 build=$2 replays=$3
-here=$(cd "$(dirname "$0")" && pwd)
 unset SDL_VIDEODRIVER  # the real X11 path
 export SDL_AUDIODRIVER=dummy
 
@@ -20,7 +19,7 @@ fi
 
 cpu() { sed -n 's/.*CPU \([0-9]*\) %.*/\1/p' <<<"$1"; }
 
-for session in "$here/menu.qkr:start menu" "$replays/bonus.qkr:playing (bonus.qkr)"; do
+for session in "$replays/menu.qkr:start menu" "$replays/bonus.qkr:playing (bonus.qkr)"; do
   file=${session%%:*} label=${session#*:}
   frames=$(awk '$1 == "end" { print $2 }' "$file")
   echo "-- $mode, $label, $frames frames; load average $(cut -d' ' -f1-3 /proc/loadavg)"

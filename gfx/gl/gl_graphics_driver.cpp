@@ -10,6 +10,7 @@
 #include "gfx/display_loss.h"
 #include "gfx/pixmap.h"
 
+#include "gfx/gl/gl_frame_throttle.h"
 #include "gfx/gl/gl_present.h"
 #include "platform/input.h"
 
@@ -375,6 +376,7 @@ void TGLGraphicsDriver::Flip(int sync) {
   // Swapping an offscreen (pbuffer) surface does nothing, so without this
   // flush a headless renderer queues every frame's commands for ever.
   glFlush();
+  WaitForPreviousFrame(rec);
 }
 
 void TGLGraphicsDriver::SwapSharedContext() {

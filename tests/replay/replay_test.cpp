@@ -84,9 +84,11 @@ TEST(Replay, SameReportTwiceInARow) {
 }
 
 // --stats adds one line after the report, counting the same frames, and
-// changes nothing of the game.
+// changes nothing of the game. Ten seconds of the start menu, unpaced, is also
+// where the renderer used to queue frames without bound (565 MiB); it holds
+// about one frame behind now.
 TEST(Replay, StatsLineFollowsTheReport) {
-  const std::string base = std::string(QK_REPLAY_DIR) + "/pause";
+  const std::string base = std::string(QK_REPLAY_DIR) + "/menu";
   const GameRun run = RunGame("--replay '" + base + ".qkr' --fast --headless --report --stats");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const std::string expected = ReadFile(base + ".report");
@@ -106,8 +108,10 @@ TEST(Replay, StatsLineFollowsTheReport) {
   EXPECT_GT(std::stod(m[2]), 0);
   EXPECT_LE(median, p99);
   EXPECT_LE(p99, longest);
-  EXPECT_GT(std::stod(m[8]), 0);
-  EXPECT_GE(std::stod(m[8]), std::stod(m[9]));
+  const double peak = std::stod(m[8]), own = std::stod(m[9]);
+  EXPECT_GT(own, 0);
+  EXPECT_GE(peak, own);
+  EXPECT_LT(own, 128) << "frames pile up in the renderer again";
 }
 
 TEST(Replay, UnusableFilesAreRefusedWithAClearMessage) {
