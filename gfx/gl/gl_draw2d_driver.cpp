@@ -21,6 +21,18 @@ struct DrawState {
   bool texturing = false;
 };
 
+// Lines and points drawn without blending in one colour are kept and sent
+// together: their pixels do not depend on the order, and a run of them (the
+// scan lines: 240 lines, each with its end point) becomes one draw.
+struct PendingPrimitives {
+  std::vector<float> lines, points;  // x, y pairs
+};
+
+PendingPrimitives& Pending() {
+  static PendingPrimitives pending;
+  return pending;
+}
+
 // Constant-initialised and trivially destroyed: textures released at exit
 // may still consult it.
 constinit DrawState draw_state;
@@ -56,7 +68,30 @@ class SolidBlendScope {
   int old_;
 };
 
+bool Unblended() {
+  const int blend = draw_state.blend;
+  return blend == BLEND_SOLID || blend == BLEND_MASK;
+}
+
 }  // namespace
+
+void GLFlushPrimitives() {
+  PendingPrimitives& p = Pending();
+  if (p.lines.empty() && p.points.empty()) return;
+  GLDisableTexturing();
+  if (!p.lines.empty()) {
+    glBegin(GL_LINES);
+    for (size_t i = 0; i < p.lines.size(); i += 2) glVertex2f(p.lines[i], p.lines[i + 1]);
+    glEnd();
+  }
+  if (!p.points.empty()) {
+    glBegin(GL_POINTS);
+    for (size_t i = 0; i < p.points.size(); i += 2) glVertex2f(p.points[i], p.points[i + 1]);
+    glEnd();
+  }
+  p.lines.clear();
+  p.points.clear();
+}
 
 int OvalSegments(float xr, float yr) {
   int segments = TruncateToInt(std::fabs(xr) + std::fabs(yr));
@@ -65,6 +100,7 @@ int OvalSegments(float xr, float yr) {
 }
 
 void GLBindTexture(unsigned name) {
+  GLFlushPrimitives();
   DrawState& s = State();
   if (s.bound_texture == name) return;
   s.bound_texture = name;
@@ -77,6 +113,7 @@ void GLForgetTexture(unsigned name) {
 }
 
 void GLEnableTexturing() {
+  GLFlushPrimitives();
   DrawState& s = State();
   if (s.texturing) return;
   s.texturing = true;
@@ -120,6 +157,7 @@ std::shared_ptr<TGraphics> TGLDraw2DDriver::CreateGraphics(int width, int height
 }
 
 void TGLDraw2DDriver::SetGraphics(const std::shared_ptr<TGraphics>& graphics) {
+  GLFlushPrimitives();
   auto draw = std::dynamic_pointer_cast<TDraw2DGraphics>(graphics);
   if (!draw) {
     TDraw2DGraphics::ClearCurrent();
@@ -132,12 +170,14 @@ void TGLDraw2DDriver::SetGraphics(const std::shared_ptr<TGraphics>& graphics) {
 }
 
 void TGLDraw2DDriver::Flip(int sync) {
+  GLFlushPrimitives();
   gl_->Flip(sync);
 }
 
 std::shared_ptr<TImageFrame> TGLDraw2DDriver::CreateFrameFromPixmap(
     const std::shared_ptr<TPixmap>& pixmap, int flags) {
   if (!pixmap) return nullptr;
+  GLFlushPrimitives();
   gl_->SwapSharedContext();
   std::shared_ptr<TImageFrame> frame;
   try {
@@ -154,6 +194,7 @@ std::shared_ptr<TImageFrame> TGLDraw2DDriver::CreateFrameFromPixmap(
 int TGLDraw2DDriver::SetBlend(int mode) {
   DrawState& s = State();
   if (mode == s.blend) return 0;
+  GLFlushPrimitives();
   s.blend = mode;
   switch (mode) {
     case BLEND_MASK:
@@ -185,6 +226,7 @@ int TGLDraw2DDriver::SetBlend(int mode) {
 }
 
 int TGLDraw2DDriver::SetAlpha(float alpha) {
+  GLFlushPrimitives();
   DrawState& s = State();
   if (alpha > 1.0f) alpha = 1.0f;
   if (!(alpha >= 0.0f)) alpha = 0.0f;
@@ -194,6 +236,7 @@ int TGLDraw2DDriver::SetAlpha(float alpha) {
 }
 
 int TGLDraw2DDriver::SetColor(int red, int green, int blue) {
+  GLFlushPrimitives();
   DrawState& s = State();
   s.color[0] = ClampByte(red);
   s.color[1] = ClampByte(green);
@@ -208,6 +251,7 @@ int TGLDraw2DDriver::SetClsColor(int red, int green, int blue) {
 }
 
 int TGLDraw2DDriver::SetViewport(int x, int y, int width, int height) {
+  GLFlushPrimitives();
   if (x == 0 && y == 0 && width == GraphicsWidth() && height == GraphicsHeight()) {
     glDisable(GL_SCISSOR_TEST);
   } else {
@@ -227,16 +271,23 @@ int TGLDraw2DDriver::SetTransform(float ix, float iy, float jx, float jy) {
 }
 
 int TGLDraw2DDriver::SetLineWidth(float width) {
+  GLFlushPrimitives();
   glLineWidth(width);
   return 0;
 }
 
 int TGLDraw2DDriver::Cls() {
+  GLFlushPrimitives();
   glClear(GL_COLOR_BUFFER_BIT);
   return 0;
 }
 
 int TGLDraw2DDriver::Plot(float x, float y) {
+  if (Unblended()) {
+    Pending().points.insert(Pending().points.end(), {x + 0.5f, y + 0.5f});
+    return 0;
+  }
+  GLFlushPrimitives();
   GLDisableTexturing();
   glBegin(GL_POINTS);
   glVertex2f(x + 0.5f, y + 0.5f);
@@ -245,6 +296,14 @@ int TGLDraw2DDriver::Plot(float x, float y) {
 }
 
 int TGLDraw2DDriver::DrawLine(float x0, float y0, float x1, float y1, float tx, float ty) {
+  if (Unblended()) {
+    const DrawState& s = State();
+    Pending().lines.insert(Pending().lines.end(),
+                           {x0 * s.ix + y0 * s.iy + tx + 0.5f, x0 * s.jx + y0 * s.jy + ty + 0.5f,
+                            x1 * s.ix + y1 * s.iy + tx + 0.5f, x1 * s.jx + y1 * s.jy + ty + 0.5f});
+    return 0;
+  }
+  GLFlushPrimitives();
   GLDisableTexturing();
   glBegin(GL_LINES);
   Vertex(x0, y0, tx, ty, 0.5f);
@@ -254,6 +313,7 @@ int TGLDraw2DDriver::DrawLine(float x0, float y0, float x1, float y1, float tx, 
 }
 
 int TGLDraw2DDriver::DrawRect(float x0, float y0, float x1, float y1, float tx, float ty) {
+  GLFlushPrimitives();
   GLDisableTexturing();
   glBegin(GL_QUADS);
   Vertex(x0, y0, tx, ty);
@@ -265,6 +325,7 @@ int TGLDraw2DDriver::DrawRect(float x0, float y0, float x1, float y1, float tx, 
 }
 
 int TGLDraw2DDriver::DrawOval(float x0, float y0, float x1, float y1, float tx, float ty) {
+  GLFlushPrimitives();
   const float xr = (x1 - x0) * 0.5f, yr = (y1 - y0) * 0.5f;
   const int segments = OvalSegments(xr, yr);
   const float cx = x0 + xr, cy = y0 + yr;
@@ -282,6 +343,7 @@ int TGLDraw2DDriver::DrawOval(float x0, float y0, float x1, float y1, float tx, 
 int TGLDraw2DDriver::DrawPoly(const std::vector<float>& points, float handle_x, float handle_y,
                               float origin_x, float origin_y) {
   if (points.size() < 6 || points.size() % 2 != 0) return 0;
+  GLFlushPrimitives();
   GLDisableTexturing();
   glBegin(GL_POLYGON);
   for (size_t i = 0; i < points.size(); i += 2) {
@@ -293,6 +355,7 @@ int TGLDraw2DDriver::DrawPoly(const std::vector<float>& points, float handle_x, 
 
 int TGLDraw2DDriver::DrawPixmap(const std::shared_ptr<TPixmap>& pixmap, int x, int y) {
   if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0) return 0;
+  GLFlushPrimitives();
   auto rgba = pixmap->format == PIX_RGBA8888 ? pixmap : pixmap->Convert(PIX_RGBA8888);
   SolidBlendScope solid(*this);
   GLDisableTexturing();
@@ -309,6 +372,7 @@ int TGLDraw2DDriver::DrawPixmap(const std::shared_ptr<TPixmap>& pixmap, int x, i
 
 std::shared_ptr<TPixmap> TGLDraw2DDriver::GrabPixmap(int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
+  GLFlushPrimitives();
   auto pixmap = TPixmap::Create(width, height, PIX_RGBA8888, 4);
   SolidBlendScope solid(*this);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -327,6 +391,7 @@ std::shared_ptr<TPixmap> TGLDraw2DDriver::GrabPixmap(int x, int y, int width, in
 }
 
 std::shared_ptr<TImageFrame> TGLDraw2DDriver::GrabLayer(int width, int height) {
+  GLFlushPrimitives();
   if (width <= 0 || height <= 0) return nullptr;
   // Power-of-two sides keep every texel centre exact in float, so nearest
   // sampling hands back each pixel unchanged.
@@ -355,6 +420,7 @@ std::shared_ptr<TImageFrame> TGLDraw2DDriver::GrabLayer(int width, int height) {
 }
 
 int TGLDraw2DDriver::DrawLayer(TImageFrame& layer) {
+  GLFlushPrimitives();
   auto* frame = dynamic_cast<TGLImageFrame*>(&layer);
   if (!frame) return 0;
   // Opaque, unfiltered, unblended and unmodulated: the software renderers
@@ -380,6 +446,7 @@ int TGLDraw2DDriver::DrawLayer(TImageFrame& layer) {
 }
 
 void TGLDraw2DDriver::ResetGLContext(const std::shared_ptr<TGraphics>& graphics) {
+  GLFlushPrimitives();
   int width = 0, height = 0, depth = 0, hertz = 0, flags = 0;
   graphics->GetSettings(width, height, depth, hertz, flags);
   DrawState& s = State();

@@ -53,6 +53,9 @@ std::shared_ptr<TGLDraw2DDriver> GLDraw2DDriver();
 // 12, rounded down to a multiple of 4.
 int OvalSegments(float xr, float yr);
 
+// Sends the lines and points kept back (see DrawLine); everything that draws,
+// reads pixels, changes GL state or switches context calls it first.
+void GLFlushPrimitives();
 // Shared with textured drawing: bind only on change, toggle texturing only
 // on change.
 void GLBindTexture(unsigned name);

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
+#include "gfx/image.h"
 #include "gl_surface.h"
 
 namespace {
@@ -21,6 +23,7 @@ std::vector<Fed> Feedback(F draw) {
   glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
   glRenderMode(GL_FEEDBACK);
   draw();
+  GLFlushPrimitives();  // lines and points may still be kept back
   const int n = glRenderMode(GL_RENDER);
   std::vector<Fed> out;
   for (int i = 0; i < n;) {
@@ -208,4 +211,78 @@ TEST_F(GLSurfaceTest, PixmapsRoundTripTopDownWithoutBlending) {
   // The light blend is back in force after the copy.
   DrawRect(20, 20, 2, 2);
   EXPECT_EQ(PixelAt(20, 20), (Rgb{20, 20, 20}));
+}
+
+// Lines and points drawn without blending are kept back and sent together.
+// A frame drawn that way must equal the same frame with every primitive
+// forced out on its own (a pixel read sends whatever is kept).
+TEST_F(GLSurfaceTest, KeptBackLinesAndPointsLandAsIfDrawnOneByOne) {
+  auto pixmap = TPixmap::Create(40, 40, PIX_RGBA8888, 4);
+  pixmap->ClearPixels(0xFF20C040u);
+  const auto image = TImage::Load(pixmap, 0, 0, 0, 0);
+  const std::vector<std::function<void()>> steps = {
+      [] { SetBlend(BLEND_SOLID); },
+      [] { SetColor(5, 5, 5); },
+      [] {
+        for (int y = 1; y < 120; y += 2)
+          DrawLine(0, static_cast<float>(y), 639, static_cast<float>(y), 1);
+      },
+      [] { SetColor(200, 0, 0); },
+      [] { DrawLine(10, 0, 300, 110, 1); },
+      [] { Plot(50, 51); },
+      [] { SetColor(255, 255, 255); },
+      [] { DrawLine(0, 45, 639, 45, 1); },
+      [&] { DrawImageFrame(image, 30, 30); },  // over the kept line
+      [] { SetColor(200, 0, 0); },
+      [] { DrawLine(0, 40, 200, 40, 0); },  // and lines over the image
+      [] { DrawRect(100, 20, 20, 20); },
+      [] { SetBlend(BLEND_MASK); },
+      [] { SetAlpha(0.4f); },
+      [] { DrawLine(0, 60, 639, 60, 1); },  // fails the alpha test
+      [] { SetAlpha(1); },
+      [] { DrawLine(0, 62, 639, 64, 1); },
+      [] { SetBlend(BLEND_LIGHT); },
+      [] { SetColor(0, 120, 0); },
+      [] { DrawLine(0, 70, 639, 10, 1); },  // blended: order matters
+      [] { DrawLine(0, 71, 639, 11, 1); },
+      [] { SetBlend(BLEND_SOLID); },
+      [] { SetDrawRotation(30); },
+      [] { DrawLine(300, 100, 400, 100, 1); },
+      [] { SetDrawRotation(0); },
+      [] { SetDrawViewport(0, 0, 320, 100); },
+      [] { DrawLine(250, 90, 400, 90, 1); },
+      [] { SetLineWidth(3); },
+      [] { DrawLine(200, 95, 400, 95, 1); },
+      [] { SetLineWidth(1); },
+      [] { SetClsColor(0, 0, 90); },
+      [] { SetDrawViewport(0, 80, 40, 10); },
+      [] { Cls(); },
+      [] { SetDrawViewport(0, 0, 640, 480); },
+      [] { SetColor(9, 9, 9); },
+      [] {
+        for (int y = 101; y < 130; y += 2)
+          DrawLine(0, static_cast<float>(y), 639, static_cast<float>(y), 1);
+      },
+  };
+  auto frame = [&](bool one_by_one) {
+    SetClsColor(0, 0, 0);
+    Cls();
+    for (const auto& step : steps) {
+      step();
+      if (one_by_one) GrabPixmap(0, 0, 1, 1);
+    }
+    return GrabPixmap(0, 0, 640, 140);
+  };
+  // One by one first: the image's texture is made then, not in the middle
+  // of the kept-back run.
+  const auto one_by_one = frame(true);
+  const auto kept = frame(false);
+  int differing = 0;
+  for (int y = 0; y < 140; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (kept->ReadPixel(x, y) != one_by_one->ReadPixel(x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
+  // The frame is not empty: scan lines, the image and the blended lines show.
+  EXPECT_EQ(PixelAt(600, 121), (Rgb{9, 9, 9}));
+  EXPECT_EQ(PixelAt(35, 35), (Rgb{0x20, 0xC0, 0x40}));
 }
