@@ -1,6 +1,10 @@
 // The game shell driven through its real loop, headless, with injected input.
 
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "game/playfield/astro.h"
 #include "game/shell/audio_cues.h"
@@ -8,6 +12,7 @@
 #include "game/shell/menu.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/embedded_resources.h"
+#include "platform/quit_signals.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -166,6 +171,41 @@ TEST_F(ShellTest, ACloseRequestDuringTheIntroShowsOneMenuFrameAndSaves) {
   EXPECT_EQ(frames_presented(), 4);
   exit_path();
   EXPECT_EQ(std::filesystem::file_size("data/hiscore.dat"), 4u);
+  EXPECT_EQ(std::filesystem::file_size("data/anaglyph3d.dat"), 4u);
+}
+
+// In the background the game waits to be active again; a quit signal or a
+// close request must end that wait, in the menu as in the intro, so that the
+// exit path saves. A hang ends the test program by the alarm.
+TEST_F(ShellTest, QuitWhileInTheBackgroundEndsTheWaitAndSaves) {
+  CatchQuitSignals();
+  alarm(60);
+  Start();
+  player.best_sc = 4321;
+  AtFrame(NextFrame(), [] {
+    Emit(EVENT_APPSUSPEND);
+    std::raise(SIGTERM);
+  });
+  main_loop();
+  exit_path();
+  alarm(0);
+  std::ifstream file("data/hiscore.dat", std::ios::binary);
+  int32_t saved = 0;
+  file.read(reinterpret_cast<char*>(&saved), 4);
+  EXPECT_EQ(saved, 4321);
+}
+
+TEST_F(ShellTest, CloseDuringTheIntroInTheBackgroundStillEnds) {
+  alarm(60);
+  AtFrame(3, [] {
+    Emit(EVENT_APPSUSPEND);
+    Emit(EVENT_APPTERMINATE);
+  });
+  Start(/*keep_intro=*/true);
+  EXPECT_EQ(exit_flag, 1);
+  main_loop();
+  exit_path();
+  alarm(0);
   EXPECT_EQ(std::filesystem::file_size("data/anaglyph3d.dat"), 4u);
 }
 
