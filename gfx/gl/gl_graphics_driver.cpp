@@ -47,6 +47,12 @@ void ToggleSharedContext() {
   GLState& st = State();
   if (!st.shared) return;
   if (st.current != st.shared.get()) {
+    // Leaving a drawing context hands its frame so far to the renderer, and
+    // the rest of the frame needs a fresh scene. llvmpipe allocates one when
+    // the old is still being drawn and keeps every scene it ever had (about
+    // 1.5 MiB each): textures made lazily mid-frame, a glyph at a time, grew
+    // that pool to some 20 scenes. Waiting here lets it reuse the one it has.
+    if (st.current) glFinish();
     MakeContextCurrent(st.shared.get());
   } else {
     MakeContextCurrent(st.graphics);
