@@ -14,6 +14,10 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   sox
 )
+# "setup.sh fuzz": also clang with libFuzzer, for scripts/fuzz.sh.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
