@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "game/shell/replay_file.h"
@@ -39,22 +40,17 @@ std::string TempPath(const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string input = TempPath("in");
   static const std::string output = TempPath("out");
   if (size > (1 << 20)) return 0;
-  FILE* f = std::fopen(input.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   ReplayLog log;
   std::string error;
-  if (read_replay(input, log, error)) {
+  if (parse_replay(in, "fuzz input", log, error)) {
     ReplayLog again;
     if (!write_replay(output, log, error) || !read_replay(output, again, error) ||
         !SameLog(log, again))
       __builtin_trap();
     std::remove(output.c_str());
   }
-  std::remove(input.c_str());
   return 0;
 }
