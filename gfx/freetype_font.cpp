@@ -3,6 +3,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "gfx/font.h"
@@ -50,6 +51,9 @@ std::shared_ptr<TPixmap> CoverageOf(const FT_Bitmap& bitmap) {
   const int h = static_cast<int>(bitmap.rows);
   if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
     return nullptr;
+  // A broken bitmap font can give a glyph a size but no rows to go with it.
+  const long row_bytes = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY ? w : (w + 7) / 8;
+  if (!bitmap.buffer || std::labs(bitmap.pitch) < row_bytes) return nullptr;
   auto pixmap = TPixmap::Create(w, h, PIX_A8, 4);
   const int pitch = bitmap.pitch;
   for (int r = 0; r < h; ++r) {

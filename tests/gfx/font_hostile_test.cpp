@@ -26,6 +26,19 @@ TEST(FontHostile, HugeGlyphIsDrawnAsNothingInLittleMemory) {
   EXPECT_LT(growth, 32) << "MiB of peak growth for a 28 px glyph of a 636-byte font";
 }
 
+// Found by fuzzing: a damaged bitmap font whose "A" has a size but no rows.
+TEST(FontHostile, GlyphWithASizeButNoRowsHasNoPixels) {
+  const std::string path =
+      std::string(QK_SOURCE_DIR) + "/tests/fixtures/font_sized_glyph_without_rows.bdf";
+  for (const int style : {0, static_cast<int>(FONT_SMOOTH)}) {
+    auto font = TFreeTypeFont::Load(path, 12, style);
+    ASSERT_NE(font, nullptr);
+    auto glyph = font->LoadGlyph(font->CharToGlyph('A'));
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(glyph->Pixels(), nullptr) << "style " << style;
+  }
+}
+
 // The limit leaves every glyph of a real font alone: each one comes out the
 // size FreeType renders it on its own.
 TEST(FontHostile, EveryGlyphOfARealFontKeepsItsSize) {
