@@ -19,6 +19,7 @@ struct DrawState {
   float ix = 0, iy = 0, jx = 0, jy = 0;
   unsigned bound_texture = kUnknownTexture;
   bool texturing = false;
+  float line_width = 1.0f;
 };
 
 // Lines and points drawn without blending in one colour are kept and sent
@@ -73,12 +74,55 @@ bool Unblended() {
   return blend == BLEND_SOLID || blend == BLEND_MASK;
 }
 
+// Every other row across the whole surface, each a line from the left edge
+// to the last pixel and a point on that pixel (the scan lines): a stippled
+// rectangle covers the same pixels in one pass, where the renderer would
+// shade a block four rows high for every one-pixel row.
+bool DrawAsEveryOtherRow(const PendingPrimitives& p) {
+  const size_t rows = p.points.size() / 2;
+  if (rows < 2 || p.lines.size() != rows * 4 || draw_state.line_width != 1.0f) return false;
+  const float right = static_cast<float>(GraphicsWidth()) - 0.5f;
+  const float first = p.lines[1];
+  if (first - 0.5f != std::floor(first)) return false;
+  for (size_t i = 0; i < rows; ++i) {
+    const float y = first + 2.0f * static_cast<float>(i);
+    const float* line = &p.lines[i * 4];
+    const float* point = &p.points[i * 2];
+    if (line[0] != 0.5f || line[1] != y || line[2] != right || line[3] != y || point[0] != right ||
+        point[1] != y)
+      return false;
+  }
+  const int top = static_cast<int>(std::floor(first));
+  const int bottom = top + 2 * static_cast<int>(rows);  // exclusive
+  // The stipple runs in window rows, counted from the bottom.
+  const int parity = (GraphicsHeight() - 1 - top) & 1;
+  GLubyte pattern[32 * 4];
+  for (int row = 0; row < 32; ++row)
+    std::memset(pattern + row * 4, (row & 1) == parity ? 0xFF : 0x00, 4);
+  glEnable(GL_POLYGON_STIPPLE);
+  glPolygonStipple(pattern);
+  const float width = static_cast<float>(GraphicsWidth());
+  glBegin(GL_QUADS);
+  glVertex2f(0, static_cast<float>(top));
+  glVertex2f(width, static_cast<float>(top));
+  glVertex2f(width, static_cast<float>(bottom - 1));
+  glVertex2f(0, static_cast<float>(bottom - 1));
+  glEnd();
+  glDisable(GL_POLYGON_STIPPLE);
+  return true;
+}
+
 }  // namespace
 
 void GLFlushPrimitives() {
   PendingPrimitives& p = Pending();
   if (p.lines.empty() && p.points.empty()) return;
   GLDisableTexturing();
+  if (DrawAsEveryOtherRow(p)) {
+    p.lines.clear();
+    p.points.clear();
+    return;
+  }
   if (!p.lines.empty()) {
     glBegin(GL_LINES);
     for (size_t i = 0; i < p.lines.size(); i += 2) glVertex2f(p.lines[i], p.lines[i + 1]);
@@ -272,6 +316,7 @@ int TGLDraw2DDriver::SetTransform(float ix, float iy, float jx, float jy) {
 
 int TGLDraw2DDriver::SetLineWidth(float width) {
   GLFlushPrimitives();
+  State().line_width = width;
   glLineWidth(width);
   return 0;
 }
