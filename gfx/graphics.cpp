@@ -52,8 +52,9 @@ void ClosePrimary() {
   CloseGraphics(s.primary);
 }
 
-// Three flips in a row that took one frame (+-1 ms) within a second mean the
-// display paces us and no sleeping is needed.
+// Three flips in a row that took one frame (+-1 ms) within a second, and an
+// unsynchronised flip after them that did not, mean the display paces us and
+// no sleeping is needed.
 bool RetraceKeepsPace(TGraphicsDriver& driver, int hertz) {
   const int32_t target = 1000 / hertz;
   const int32_t end = Advance(TickCount(), 1000);
@@ -63,7 +64,14 @@ bool RetraceKeepsPace(TGraphicsDriver& driver, int hertz) {
     driver.Flip(1);
     const int32_t d = Since(TickCount(), t0) - target;
     if (d >= -1 && d <= 1) {
-      if (++hits >= 3) return true;
+      if (++hits >= 3) {
+        // A renderer that needs a whole frame to present (software GL at
+        // full screen) looks just the same; a flip that does not wait for
+        // the retrace tells the two apart.
+        const int32_t t1 = TickCount();
+        driver.Flip(0);
+        return Since(TickCount(), t1) < target / 2;
+      }
     } else {
       hits = 0;
     }

@@ -78,6 +78,17 @@ TEST_F(FakeClockTest, FullScreenMeasurementTurnsPacingOffWhenRetraceKeepsTime) {
   EXPECT_TRUE(sleeps.empty());
 }
 
+// Software GL at full screen can take a whole frame to present whether it
+// waits for the retrace or not; that must not pass for the display's pace.
+TEST_F(FakeClockTest, FullScreenMeasurementKeepsPacingWhenEveryFlipTakesAFrame) {
+  driver->on_flip = [&](int) { now += 16; };
+  ASSERT_TRUE(OpenGraphics(640, 480, 32, 60));
+  EXPECT_EQ(FramePacing().pacing_enabled, 1);
+  driver->Clear();
+  Flip(-1);
+  EXPECT_EQ(Flips(), (std::vector<std::string>{"Flip 0"}));
+}
+
 TEST_F(FakeClockTest, FullScreenMeasurementKeepsPacingWhenFlipsReturnAtOnce) {
   int flips = 0;
   driver->on_flip = [&](int sync) {
