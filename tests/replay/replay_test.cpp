@@ -111,7 +111,9 @@ TEST(Replay, StatsLineFollowsTheReport) {
   const double peak = std::stod(m[8]), own = std::stod(m[9]);
   EXPECT_GT(own, 0);
   EXPECT_GE(peak, own);
+#ifndef QK_SANITIZED  // sanitizer builds carry hundreds of MiB of shadow and quarantine
   EXPECT_LT(own, 128) << "frames pile up in the renderer again";
+#endif
 }
 
 TEST(Replay, UnusableFilesAreRefusedWithAClearMessage) {
