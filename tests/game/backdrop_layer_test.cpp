@@ -8,7 +8,6 @@
 #include <string>
 #include <tuple>
 
-#include "assets/embedded_assets.h"
 #include "game/playfield/star.h"
 #include "game/shell/assets.h"
 #include "game/shell/backdrop.h"
@@ -16,7 +15,6 @@
 #include "game/shell/hud.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
-#include "gfx/embedded_resources.h"
 #include "gfx/font.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
@@ -77,18 +75,11 @@ std::string Hex(uint32_t argb) {
 
 class BackdropLayer : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!stereo_test::OpenScreen()) return;
-    for (const EmbeddedAsset& asset : EmbeddedAssets())
-      RegisterEmbeddedResource(asset.name, asset.data, static_cast<int>(asset.size()));
-    SetDefaultImageFlags(11);
-    load_images();
-  }
+  static void SetUpTestSuite() { stereo_test::OpenScreenWithGamePictures(); }
 
   void SetUp() override {
     REQUIRE_SCREEN();
-    if (!img_background || !img_star || !img_moon || !img_planet || !img_title || !img_ship)
-      GTEST_SKIP() << "the game's pictures are not linked in";
+    if (!stereo_test::GamePicturesLoaded()) GTEST_SKIP() << "the game's pictures are not linked in";
     reset_globals();
     saved_stereo_ = stereo;
     star_list.Clear();

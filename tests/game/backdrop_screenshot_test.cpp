@@ -2,7 +2,6 @@
 // <build>/artifacts/ for a look by eye.
 #include <gtest/gtest.h>
 
-#include "assets/embedded_assets.h"
 #include "game/playfield/player.h"
 #include "game/playfield/star.h"
 #include "game/shell/assets.h"
@@ -11,7 +10,6 @@
 #include "game/shell/hud.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
-#include "gfx/embedded_resources.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/pixmap.h"
@@ -27,18 +25,11 @@ constexpr Rgb kText{230, 230, 250};
 
 class Screenshot : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!stereo_test::OpenScreen()) return;
-    for (const EmbeddedAsset& asset : EmbeddedAssets())
-      RegisterEmbeddedResource(asset.name, asset.data, static_cast<int>(asset.size()));
-    SetDefaultImageFlags(11);
-    load_images();
-  }
+  static void SetUpTestSuite() { stereo_test::OpenScreenWithGamePictures(); }
 
   void SetUp() override {
     REQUIRE_SCREEN();
-    if (!img_background || !img_star || !img_moon || !img_planet || !img_title || !img_ship)
-      GTEST_SKIP() << "the game's pictures are not linked in";
+    if (!stereo_test::GamePicturesLoaded()) GTEST_SKIP() << "the game's pictures are not linked in";
     reset_globals();
     saved_player_ = player;
     saved_stereo_ = stereo;

@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "assets/embedded_assets.h"
+#include "game/shell/assets.h"
+#include "game/shell/globals.h"
 #include "gfx/draw2d.h"
+#include "gfx/embedded_resources.h"
 #include "gfx/font.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
@@ -22,6 +26,19 @@ bool OpenScreen() {
 void ResetScreen() {
   SetDrawViewport(0, 0, 640, 480);
   font_test::ResetScreen();
+}
+
+bool OpenScreenWithGamePictures() {
+  if (!OpenScreen()) return false;
+  for (const EmbeddedAsset& asset : EmbeddedAssets())
+    RegisterEmbeddedResource(asset.name, asset.data, static_cast<int>(asset.size()));
+  SetDefaultImageFlags(11);
+  load_images();
+  return true;
+}
+
+bool GamePicturesLoaded() {
+  return img_background && img_star && img_moon && img_planet && img_title && img_ship;
 }
 
 std::shared_ptr<TPixmap> GrabScreen() {

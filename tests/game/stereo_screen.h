@@ -28,6 +28,12 @@ Rgb PixelAt(const TPixmap& frame, int x, int y);
 // Writes `frame` as an RGB PNG under <build>/artifacts/; returns the path.
 std::string SaveArtifact(const TPixmap& frame, const std::string& name);
 
+// Opens the surface and loads the game's linked-in pictures as start-up does;
+// false when no GL surface can be had here.
+bool OpenScreenWithGamePictures();
+// True when every picture the backdrop and HUD tests draw is loaded.
+bool GamePicturesLoaded();
+
 // An opaque image of one colour (nearest filtering, handle top-left).
 std::shared_ptr<TImage> SolidImage(int width, int height, uint32_t argb = 0xFFFFFFFF);
 

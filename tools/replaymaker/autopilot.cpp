@@ -6,6 +6,7 @@
 #include "game/playfield/player.h"
 #include "game/playfield/ufo.h"
 #include "game/shell/globals.h"
+#include "platform/key_injection.h"
 
 namespace {
 
@@ -34,20 +35,7 @@ void Autopilot::tap(SDL_Scancode key) {
 }
 
 void Autopilot::click(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  SDL_PushEvent(&e);
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event b{};
-    b.type = type;
-    b.button.button = SDL_BUTTON_LEFT;
-    b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    b.button.x = x;
-    b.button.y = y;
-    SDL_PushEvent(&b);
-  }
+  InjectClick(x, y);
 }
 
 void Autopilot::hold(SDL_Scancode key, bool down) {
