@@ -18,25 +18,16 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/mixer.h"
+#include "tests/audio/mixer_fixture.h"
 
 namespace {
 
-constexpr int kBlock = 1024;  // int16 values per pull, as the SDL output pulls
+constexpr int kBlock = MixerFixture::kBlock;
 constexpr int kSeconds = 60;
 
-class BusyMix : public ::testing::Test {
+class BusyMix : public MixerFixture {
  protected:
-  void SetUp() override {
-    SetClockOverride({[this] { return now_; }, {}});
-    auto device = std::make_unique<softmix::pulldevice>(kBlock);
-    device_ = device.get();
-    ASSERT_EQ(MixerInit(std::move(device)), 0);
-  }
-  void TearDown() override {
-    MixerClose();
-    for (MixerSample* s : samples_) MixerFreeSample(s);
-    SetClockOverride({});
-  }
+  BusyMix() { now_ = 5000; }
 
   MixerSample* Load(const char* file, bool loop) {
     const std::string path = std::string(QK_BINARY_DIR) + "/data/" + file;
@@ -57,10 +48,6 @@ class BusyMix : public ::testing::Test {
   }
   // A one-shot: the game drops its channel at once and the voice plays on.
   static void Fire(MixerSample* s) { MixerFreeChannel(Start(s, 0)); }
-
-  uint32_t now_ = 5000;
-  softmix::pulldevice* device_ = nullptr;
-  std::vector<MixerSample*> samples_;
 };
 
 TEST_F(BusyMix, TheLoudestMinuteStaysOffTheRailsWithoutDc) {

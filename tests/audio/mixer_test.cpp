@@ -7,10 +7,11 @@
 
 #include "platform/clock.h"
 #include "platform/mixer.h"
+#include "tests/audio/mixer_fixture.h"
 
 namespace {
 
-constexpr int kBlock = 1024;  // int16 values per pull, 512 frames
+constexpr int kBlock = MixerFixture::kBlock;  // 512 frames
 constexpr int kFrames = kBlock / 2;
 constexpr int kDelayFrames = 882;  // 20 ms at 44100 Hz
 
@@ -19,20 +20,8 @@ struct Frame {
   int right;
 };
 
-class MixerTest : public ::testing::Test {
+class MixerTest : public MixerFixture {
  protected:
-  void SetUp() override {
-    SetClockOverride({[this] { return now_; }, {}});
-    auto device = std::make_unique<softmix::pulldevice>(kBlock);
-    device_ = device.get();
-    ASSERT_EQ(MixerInit(std::move(device)), 0);
-  }
-  void TearDown() override {
-    MixerClose();
-    for (MixerSample* s : samples_) MixerFreeSample(s);
-    SetClockOverride({});
-  }
-
   // Pulls `blocks` blocks and returns them as frames.
   std::vector<Frame> Pull(int blocks) {
     std::vector<Frame> out;
@@ -53,10 +42,6 @@ class MixerTest : public ::testing::Test {
     std::vector<int16_t> data(frames, value);
     return Keep(MixerCreateSample(frames, 16, 1, 44100, data.data(), loop));
   }
-
-  uint32_t now_ = 1000;
-  softmix::pulldevice* device_ = nullptr;
-  std::vector<MixerSample*> samples_;
 };
 
 int FirstSounding(const std::vector<Frame>& frames, bool left) {

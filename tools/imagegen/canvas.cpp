@@ -16,22 +16,27 @@ Mask Canvas::EmptyMask() const {
   return m;
 }
 
+Canvas::Sample Canvas::SumAt(int x, int y) const {
+  const int sw = width_ * ss_;
+  Sample sum;
+  for (int j = 0; j < ss_; ++j) {
+    for (int i = 0; i < ss_; ++i) {
+      const Sample& s = px_[static_cast<std::size_t>(y * ss_ + j) * sw + (x * ss_ + i)];
+      sum.r += s.r;
+      sum.g += s.g;
+      sum.b += s.b;
+      sum.a += s.a;
+    }
+  }
+  return sum;
+}
+
 std::vector<std::uint8_t> Canvas::Resolve(bool sprite) const {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width_) * height_ * 3);
   const float norm = 1.0f / static_cast<float>(ss_ * ss_);
-  const int sw = width_ * ss_;
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int j = 0; j < ss_; ++j) {
-        for (int i = 0; i < ss_; ++i) {
-          const Sample& s = px_[static_cast<std::size_t>(y * ss_ + j) * sw + (x * ss_ + i)];
-          r += s.r;
-          g += s.g;
-          b += s.b;
-          a += s.a;
-        }
-      }
+      auto [r, g, b, a] = SumAt(x, y);
       r *= norm, g *= norm, b *= norm, a *= norm;
       auto q = [](float v) { return static_cast<int>(std::lround(Clamp01(v) * 255.0f)); };
       int qr = q(r), qg = q(g), qb = q(b);
@@ -55,21 +60,11 @@ std::vector<std::uint8_t> Canvas::Resolve(bool sprite) const {
 std::vector<std::uint8_t> Canvas::ResolveRgba() const {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width_) * height_ * 4);
   const float norm = 1.0f / static_cast<float>(ss_ * ss_);
-  const int sw = width_ * ss_;
   auto q = [](float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int j = 0; j < ss_; ++j) {
-        for (int i = 0; i < ss_; ++i) {
-          const Sample& s = px_[static_cast<std::size_t>(y * ss_ + j) * sw + (x * ss_ + i)];
-          // Samples hold colour over black; weigh by coverage to un-premultiply.
-          r += s.r;
-          g += s.g;
-          b += s.b;
-          a += s.a;
-        }
-      }
+      // Samples hold colour over black; weigh by coverage to un-premultiply.
+      const auto [r, g, b, a] = SumAt(x, y);
       std::uint8_t* o = &out[(static_cast<std::size_t>(y) * width_ + x) * 4];
       const float k = a > 0 ? 1.0f / a : 0.0f;
       o[0] = q(r * k);

@@ -105,6 +105,8 @@ class Canvas {
   struct Sample {
     float r = 0, g = 0, b = 0, a = 0;
   };
+  // The sum of the ss x ss samples behind output pixel (x, y).
+  Sample SumAt(int x, int y) const;
   template <class F>
   void Each(float x0, float y0, float x1, float y1, F fn) {
     // Clamp in float first: the default bounds overflow an int once scaled.
