@@ -1,5 +1,6 @@
 #include "gfx/layer.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -9,8 +10,8 @@
 
 namespace {
 
-// Two cover one glasses mode: the backdrop plain and dimmed.
-constexpr std::size_t kMaxLayers = 2;
+// Three cover one glasses mode: the backdrop plain and dimmed, and the menu.
+constexpr std::size_t kMaxLayers = 3;
 
 struct Layer {
   uint64_t key = 0;
@@ -40,14 +41,16 @@ bool DrawCachedLayer(uint64_t key) {
   const auto driver = CurrentDraw2DDriver();
   if (!driver || !ViewportCoversSurface()) return false;
   DropStale();
-  for (const Layer& layer : Layers()) {
-    if (layer.key != key) continue;
-    driver->DrawLayer(*layer.frame);
-    // The copy runs without blending; the drawing state keeps its mode.
-    driver->SetBlend(GetBlend());
-    return true;
-  }
-  return false;
+  std::vector<Layer>& layers = Layers();
+  const auto found =
+      std::find_if(layers.begin(), layers.end(), [key](const Layer& l) { return l.key == key; });
+  if (found == layers.end()) return false;
+  // The most recently used goes last, so the one to replace is the first.
+  std::rotate(found, found + 1, layers.end());
+  driver->DrawLayer(*layers.back().frame);
+  // The copy runs without blending; the drawing state keeps its mode.
+  driver->SetBlend(GetBlend());
+  return true;
 }
 
 void CacheLayer(uint64_t key) {

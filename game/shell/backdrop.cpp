@@ -5,6 +5,7 @@
 #include "game/playfield/star.h"
 #include "game/shell/assets.h"
 #include "game/shell/globals.h"
+#include "game/shell/layer_key.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
 #include "gfx/image.h"
@@ -12,39 +13,13 @@
 
 namespace {
 
-// Everything the backdrop's picture depends on, folded into one layer key.
-class backdrop_key {
- public:
-  template <class T>
-  void add(const T& value) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    for (std::size_t i = 0; i < sizeof value; ++i) hash_ = (hash_ ^ bytes[i]) * 0x100000001b3ull;
+// A dark blue floor in stereo keeps both eyes' pictures from sinking into black.
+void set_floor_colour() {
+  if (glasses_mode != 0) {
+    SetClsColor(10, 10, 20);
+  } else {
+    SetClsColor(0, 0, 0);
   }
-  uint64_t value() const { return hash_; }
-
- private:
-  uint64_t hash_ = 0xcbf29ce484222325ull;
-};
-
-uint64_t make_backdrop_key(int dim) {
-  backdrop_key key;
-  key.add(glasses_mode);
-  key.add(dim != 0);
-  const int eyes[] = {stereo.leye_r, stereo.leye_g, stereo.leye_b,
-                      stereo.reye_r, stereo.reye_g, stereo.reye_b};
-  key.add(eyes);
-  for (const auto* image : {&img_background, &img_star, &img_moon, &img_planet})
-    key.add(image->get());
-  float origin[4];
-  GetDrawOrigin(origin[0], origin[1]);
-  GetDrawHandle(origin[2], origin[3]);
-  key.add(origin);
-  for (const auto& star : star_list) {
-    key.add(star->x);
-    key.add(star->y);
-    key.add(star->size);
-  }
-  return key.value();
 }
 
 // The picture itself; the same every frame for as long as the key is.
@@ -74,27 +49,48 @@ int layers_mode = -1;  // glasses mode the cached layers were drawn in
 
 }  // namespace
 
-void draw_backdrop(int dim) {
-  // A dark blue floor in stereo keeps both eyes' pictures from sinking into black.
-  if (glasses_mode != 0) {
-    SetClsColor(10, 10, 20);
-  } else {
-    SetClsColor(0, 0, 0);
+uint64_t backdrop_layer_key(int dim) {
+  layer_key key;
+  key.add(glasses_mode);
+  key.add(dim != 0);
+  const int eyes[] = {stereo.leye_r, stereo.leye_g, stereo.leye_b,
+                      stereo.reye_r, stereo.reye_g, stereo.reye_b};
+  key.add(eyes);
+  for (const auto* image : {&img_background, &img_star, &img_moon, &img_planet})
+    key.add(image->get());
+  float origin[4];
+  GetDrawOrigin(origin[0], origin[1]);
+  GetDrawHandle(origin[2], origin[3]);
+  key.add(origin);
+  for (const auto& star : star_list) {
+    key.add(star->x);
+    key.add(star->y);
+    key.add(star->size);
   }
+  return key.value();
+}
+
+void draw_backdrop(int dim) {
+  set_floor_colour();
   if (glasses_mode != layers_mode) {
     DropCachedLayers();
     layers_mode = glasses_mode;
   }
-  const uint64_t key = make_backdrop_key(dim);
+  const uint64_t key = backdrop_layer_key(dim);
   if (DrawCachedLayer(key)) {
-    // Leave the drawing state as the picture leaves it.
-    SetColor(255, 255, 255);
-    stereo.sip(BLEND_LIGHT, 1.0f, 0, 1, 1);
-    if (dim != 0) SetBlend(BLEND_ALPHA);
-  } else {
-    draw_backdrop_picture(dim);
-    CacheLayer(key);
+    leave_backdrop_state(dim);
+    return;
   }
+  draw_backdrop_picture(dim);
+  CacheLayer(key);
+  SetAlpha(1);
+}
+
+void leave_backdrop_state(int dim) {
+  set_floor_colour();
+  SetColor(255, 255, 255);
+  stereo.sip(BLEND_LIGHT, 1.0f, 0, 1, 1);
+  if (dim != 0) SetBlend(BLEND_ALPHA);
   SetAlpha(1);
 }
 

@@ -2,9 +2,17 @@
 // What every frame of every state draws first (the backdrop) and, with the
 // glasses off, last (scan lines and the title banner).
 
+#include <cstdint>
+
 // Clears the frame, draws the background, stars, moon and planet; a non-zero
 // `dim` darkens the result.
 void draw_backdrop(int dim);
+// The key the backdrop is kept under as a layer: it changes whenever the
+// picture would. Pictures drawn over the backdrop fold it into their own.
+uint64_t backdrop_layer_key(int dim);
+// The drawing state draw_backdrop(dim) leaves, for a caller that puts back a
+// kept picture instead of drawing the backdrop.
+void leave_backdrop_state(int dim);
 void draw_planet();
 void draw_moon();
 // Flat mode only: dark lines on every odd row in grey `level`.

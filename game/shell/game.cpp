@@ -130,7 +130,8 @@ bool start_game(const GameOptions& options, std::string& error) {
 }
 
 void main_loop_pass() {
-  draw_backdrop(0);
+  // The menu draws its own backdrop: it keeps it as one picture with its text.
+  if (GameState != kStateMenu) draw_backdrop(0);
   switch (GameState) {
     case kStatePlaying:
       play_frame();

@@ -1,15 +1,20 @@
 #include "game/shell/menu.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/playfield/player.h"
 #include "game/shell/assets.h"
 #include "game/shell/audio_cues.h"
+#include "game/shell/backdrop.h"
 #include "game/shell/globals.h"
+#include "game/shell/layer_key.h"
 #include "game/shell/saved_files.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
 #include "gfx/font.h"
+#include "gfx/layer.h"
 #include "platform/input.h"
 
 namespace {
@@ -42,7 +47,7 @@ void draw_centred(const std::string& text, float scale, float centre_x, float sh
 void draw_title_text() {
   const std::string title = glasses_mode != 0 ? "Quasarok 3d" : "Quasarok";
   const float y = glasses_mode != 0 ? 80 : 65;
-  SetBlend(1);
+  SetBlend(BLEND_MASK);
   SetDrawScale(2.6f, 3);
   SetColor(60, 60, 200);
   draw_centred(title, 2.6f, 325, 3, y);
@@ -58,23 +63,66 @@ void draw_version() {
   draw_centred(version_caption, 1.2f, 320, 0, 440);
 }
 
+// The row under the pointer is drawn larger and brighter.
+float row_scale(bool lit) {
+  return lit ? 1.4f : 1.2f;
+}
+void set_row_colour(bool lit) {
+  if (lit) {
+    SetColor(250, 250, 60);
+  } else {
+    SetColor(180, 180, 60);
+  }
+}
+
 void draw_rows(int sel) {
   for (int row = 0; row < 5; ++row) {
     const bool lit = row == sel;
-    const float s = lit ? 1.4f : 1.2f;
+    const float s = row_scale(lit);
     const float y = static_cast<float>(kFirstRowY + kRowPitch * row + (lit ? -3 : 0));
     const std::string text = row_text(row);
     SetDrawScale(s, s);
     SetColor(60, 60, 100);
     draw_centred(text, s, 325, 2, y);
-    if (lit) {
-      SetColor(250, 250, 60);
-    } else {
-      SetColor(180, 180, 60);
-    }
+    set_row_colour(lit);
     draw_centred(text, s, 325, 0, y);
   }
 }
+
+// Everything the backdrop, title, caption and rows depend on: they change
+// only when the pointer moves to another row or a setting changes.
+uint64_t menu_layer_key(int sel) {
+  layer_key key;
+  key.add(backdrop_layer_key(0));
+  key.add(sel >= 0 && sel < 5 ? sel : -1);
+  for (int row = 0; row < 5; ++row) key.add(std::string_view(row_text(row)));
+  key.add(std::string_view(version_caption));
+  key.add(GetDrawFont().get());
+  return key.value();
+}
+
+}  // namespace
+
+// Most menu frames only put the kept picture back and draw the pointer.
+void draw_menu_picture(int sel) {
+  const uint64_t key = menu_layer_key(sel);
+  if (DrawCachedLayer(key)) {
+    // Leave the drawing state as the full drawing leaves it: the last row's.
+    leave_backdrop_state(0);
+    SetBlend(BLEND_MASK);
+    const float s = row_scale(sel == 4);
+    SetDrawScale(s, s);
+    set_row_colour(sel == 4);
+    return;
+  }
+  draw_backdrop(0);
+  draw_title_text();
+  draw_version();
+  draw_rows(sel);
+  CacheLayer(key);
+}
+
+namespace {
 
 void draw_pointer() {
   SetDrawScale(1, 1);
@@ -160,10 +208,8 @@ int menu_selection() {
 
 void menu_frame() {
   joystick_pointer();
-  draw_title_text();
-  draw_version();
   const int sel = menu_selection();
-  draw_rows(sel);
+  draw_menu_picture(sel);
   draw_pointer();
 
   if (MouseHitCount(MOUSE_LEFT) || JoystickHitCount(0, 0)) {

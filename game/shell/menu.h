@@ -9,6 +9,10 @@ void joystick_pointer();
 // Rows 0-4 exist; anything else selects nothing.
 int menu_selection();
 
-// One frame of the menu: draws it, then acts on a click, the resume shortcut
-// and Escape.
+// The backdrop with the title, caption and rows over it for row `sel` lit,
+// put back from a kept layer while nothing they show has changed.
+void draw_menu_picture(int sel);
+
+// One frame of the menu: draws it over the backdrop (which it draws itself),
+// then acts on a click, the resume shortcut and Escape.
 void menu_frame();

@@ -1,6 +1,7 @@
 // The backdrop is drawn once per glasses mode and dim level and then copied
-// back: every frame must come out exactly as if it had been drawn in full,
-// and the drawing state after it must be the same too.
+// back, and so is the menu's picture over it: every frame must come out
+// exactly as if it had been drawn in full, and the drawing state after it
+// must be the same too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "game/shell/backdrop.h"
 #include "game/shell/globals.h"
 #include "game/shell/hud.h"
+#include "game/shell/menu.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
 #include "gfx/font.h"
@@ -20,6 +22,7 @@
 #include "gfx/image.h"
 #include "gfx/layer.h"
 #include "gfx/pixmap.h"
+#include "platform/input.h"
 #include "platform/random.h"
 #include "stereo_screen.h"
 
@@ -197,6 +200,89 @@ TEST_F(BackdropLayer, ReopenedGraphicsDropTheLayersAndMatchAgain) {
   ASSERT_TRUE(stereo_test::OpenScreen());
   EXPECT_EQ(CachedLayerCount(), 0);
   ExpectCachedFrameMatches(0, "Off after reopening at 1:1");
+}
+
+// The menu keeps the backdrop with its title, caption and rows as one layer.
+class MenuLayer : public BackdropLayer {
+ protected:
+  // One menu frame with the pointer at height `pointer_y`, drawn as the main
+  // loop would; the pointer itself is left out, it is never kept.
+  static Frame DrawMenuFrame(int pointer_y) {
+    stereo_test::ResetScreen();
+    SetClsColor(255, 0, 255);
+    Cls();
+    SetDrawFont(game_font);
+    MoveMouse(310, pointer_y);
+    draw_menu_picture(menu_selection());
+    Frame frame;
+    frame.state = CurrentState();
+    draw_hud();
+    draw_scanlines(5);
+    draw_title();
+    frame.pixels = stereo_test::GrabScreen();
+    return frame;
+  }
+
+  static void ExpectKeptMenuMatches(int pointer_y, const std::string& what) {
+    SCOPED_TRACE(what);
+    DropCachedLayers();
+    const Frame drawn = DrawMenuFrame(pointer_y);
+    const int kept = CachedLayerCount();
+    ASSERT_GE(kept, 1);
+    const Frame copied = DrawMenuFrame(pointer_y);
+    EXPECT_EQ(CachedLayerCount(), kept) << "the second frame did not find the layer";
+    EXPECT_TRUE(SamePixels(*drawn.pixels, *copied.pixels));
+    EXPECT_TRUE(drawn.state == copied.state);
+  }
+};
+
+TEST_F(MenuLayer, EveryRowLitInEveryGlassesModeMatchesTheFullDrawing) {
+  // Rows 0-4 under the pointer, then the pointer above them all.
+  const int heights[] = {215, 255, 295, 335, 375, 100};
+  for (const int mode : {0, 1, 2, 3, 4}) {
+    UseGlasses(mode);
+    for (const int y : heights)
+      ExpectKeptMenuMatches(
+          y, "glasses " + std::to_string(mode) + ", pointer at " + std::to_string(y));
+  }
+}
+
+TEST_F(MenuLayer, WhatTheMenuShowsIsDrawnAnewWhenItChanges) {
+  UseGlasses(0);
+  DrawMenuFrame(255);
+  Frame before = DrawMenuFrame(255);  // from the layer
+  struct Change {
+    const char* what;
+    void (*apply)();
+    int pointer_y;
+  };
+  const Change changes[] = {
+      {"sound level", [] { sound_level = 3; }, 255},
+      {"music level", [] { music_level = 7; }, 255},
+      {"paused game", [] { game_paused = 1; }, 255},
+      {"another row lit", [] {}, 335},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply();
+    const Frame after = DrawMenuFrame(change.pointer_y);
+    EXPECT_FALSE(SamePixels(*before.pixels, *after.pixels)) << "the old picture was put back";
+    DropCachedLayers();
+    EXPECT_TRUE(SamePixels(*DrawMenuFrame(change.pointer_y).pixels, *after.pixels));
+    before = after;
+  }
+}
+
+TEST_F(MenuLayer, TheDimmedBackdropOfAGameOverLeavesTheMenuLayerKept) {
+  UseGlasses(2);
+  DrawMenuFrame(255);
+  DrawFrame(1);
+  DrawFrame(0);
+  ASSERT_EQ(CachedLayerCount(), 3);
+  const Frame kept = DrawMenuFrame(255);
+  EXPECT_EQ(CachedLayerCount(), 3);
+  DropCachedLayers();
+  EXPECT_TRUE(SamePixels(*DrawMenuFrame(255).pixels, *kept.pixels));
 }
 
 }  // namespace
