@@ -17,6 +17,7 @@ enum : int {
   BLEND_SHADE = 5,
 };
 
+class TAtlasPage;   // gfx/glyph_atlas.h
 class TImageFont;   // gfx/font.h
 class TImageFrame;  // gfx/image.h
 class TPixmap;      // gfx/pixmap.h
@@ -47,6 +48,13 @@ class TDraw2DDriver : public TGraphicsDriver {
   // in force. A back end without them keeps nothing.
   virtual std::shared_ptr<TImageFrame> GrabLayer(int /*width*/, int /*height*/) { return nullptr; }
   virtual int DrawLayer(TImageFrame& /*layer*/) { return 0; }
+  // A glyph-atlas page (gfx/glyph_atlas.h) for image `flags`, layered when
+  // `layers` > 0; null when the back end has none (text then draws a glyph
+  // at a time).
+  virtual std::shared_ptr<TAtlasPage> CreateAtlasPage(int /*width*/, int /*height*/, int /*layers*/,
+                                                      int /*flags*/) {
+    return nullptr;
+  }
 };
 
 class TDraw2DGraphics : public TGraphics {

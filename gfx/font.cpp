@@ -4,6 +4,8 @@
 
 #include "gfx/default_font_table.h"
 #include "gfx/draw2d.h"
+#include "gfx/glyph_atlas.h"
+#include "gfx/graphics.h"
 #include "gfx/image.h"
 #include "gfx/pixmap.h"
 #include "platform/numeric.h"
@@ -150,23 +152,41 @@ std::shared_ptr<TImageGlyph> TImageFont::LoadImageGlyph(int index) {
 
 void TImageFont::Draw(std::string_view text, float x, float y, float ix, float iy, float jx,
                       float jy) {
+  if (!_atlas || _atlas->seq != GraphicsSeq())
+    _atlas = std::make_shared<TGlyphAtlas>(_imageFlags, Height());
+  std::vector<TAtlasQuad> batch;
+  TAtlasPage* batch_page = nullptr;
+  auto flush = [&] {
+    if (batch_page) batch_page->DrawQuads(batch.data(), batch.size());
+    batch.clear();
+    batch_page = nullptr;
+  };
   for (const char c : text) {
     const int index = CharToGlyph(static_cast<unsigned char>(c));
     if (index < 0) continue;
     const auto glyph = LoadImageGlyph(index);
     if (!glyph) continue;
-    if (glyph->_image) {
-      if (const auto frame = glyph->_image->Frame(0)) {
-        const auto gx = static_cast<float>(glyph->_x);
-        const auto gy = static_cast<float>(glyph->_y);
-        frame->Draw(0.0f, 0.0f, static_cast<float>(glyph->_image->width),
-                    static_cast<float>(glyph->_image->height), x + gx * ix + gy * iy,
-                    y + gx * jx + gy * jy);
+    if (const auto& image = glyph->_image) {
+      const auto gx = static_cast<float>(glyph->_x);
+      const auto gy = static_cast<float>(glyph->_y);
+      const float tx = x + gx * ix + gy * iy, ty = y + gx * jx + gy * jy;
+      const auto w = static_cast<float>(image->width), h = static_cast<float>(image->height);
+      if (const TAtlasCell* cell = _atlas->Place(index, *image)) {
+        TAtlasPage* page = &_atlas->Page(cell->page);
+        if (page != batch_page) flush();
+        batch_page = page;
+        batch.push_back(
+            {0.0f, 0.0f, w, h, tx, ty, cell->u0, cell->v0, cell->u1, cell->v1, cell->r});
+      } else if (const auto frame = image->Frame(0)) {
+        // Too large for a page, or no atlas in this back end.
+        flush();
+        frame->Draw(0.0f, 0.0f, w, h, tx, ty);
       }
     }
     x += ix * glyph->_advance;
     y += jx * glyph->_advance;
   }
+  flush();
 }
 
 std::shared_ptr<TImageFont> LoadImageFont(const std::string& source, int size, int style) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+class TGlyphAtlas;
 class TImage;
 class TPixmap;
 
@@ -90,12 +91,14 @@ class TImageFont : public TFont {
   std::shared_ptr<TImageGlyph> LoadImageGlyph(int index);
 
   // Pen starts at (x, y); the matrix turns and scales every glyph and the
-  // pen's path.
+  // pen's path. The glyphs come from the font's atlas, a page per draw.
   void Draw(std::string_view text, float x, float y, float ix, float iy, float jx, float jy);
 
   std::shared_ptr<TFont> _src_font;  // null for the built-in font
   std::vector<std::shared_ptr<TImageGlyph>> _glyphs;
   int _imageFlags = 0;
+  // Made on the first draw, remade when the graphics are reopened.
+  std::shared_ptr<TGlyphAtlas> _atlas;
 };
 
 // The built-in font, made on first use and kept for the program.

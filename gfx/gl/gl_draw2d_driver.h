@@ -39,6 +39,9 @@ class TGLDraw2DDriver : public TDraw2DDriver {
   std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int width, int height) override;
   std::shared_ptr<TImageFrame> GrabLayer(int width, int height) override;
   int DrawLayer(TImageFrame& layer) override;
+  // In gl_atlas_page.cpp.
+  std::shared_ptr<TAtlasPage> CreateAtlasPage(int width, int height, int layers,
+                                              int flags) override;
 
   // Forgets the cached GL state and sets up the pixel projection.
   virtual void ResetGLContext(const std::shared_ptr<TGraphics>& graphics);

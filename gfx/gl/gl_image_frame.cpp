@@ -8,6 +8,7 @@
 #include "gfx/gl/gl_graphics_driver.h"
 #include "gfx/graphics.h"
 #include "gfx/pixmap.h"
+#include "gfx/texture_pixmaps.h"
 
 namespace {
 
@@ -17,7 +18,24 @@ int NextPowerOfTwo(int n) {
   return p;
 }
 
-void CreateTexture(int w, int h, int flags) {
+void UploadLevel(const TPixmap& pixmap, int level) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, pixmap.pitch / BytesPerPixel(pixmap.format));
+  glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, pixmap.width, pixmap.height, GL_RGBA,
+                  GL_UNSIGNED_BYTE, pixmap.pixels);
+}
+
+void Upload(std::shared_ptr<TPixmap> pixmap, int flags) {
+  int level = 0;
+  UploadLevel(*pixmap, level);
+  if (flags & IMAGE_MIPMAPPED)
+    while ((pixmap = NextMipLevel(*pixmap))) UploadLevel(*pixmap, ++level);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+}  // namespace
+
+void GLDefineTexture(int w, int h, int flags, const void* pixels) {
   const bool mipmapped = (flags & IMAGE_MIPMAPPED) != 0;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -32,42 +50,13 @@ void CreateTexture(int w, int h, int flags) {
   }
   int level = 0;
   while (true) {
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     if (!mipmapped || (w == 1 && h == 1)) break;
     if (w >= 2) w /= 2;
     if (h >= 2) h /= 2;
     ++level;
   }
 }
-
-void UploadLevel(const TPixmap& pixmap, int level) {
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, pixmap.pitch / BytesPerPixel(pixmap.format));
-  glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, pixmap.width, pixmap.height, GL_RGBA,
-                  GL_UNSIGNED_BYTE, pixmap.pixels);
-}
-
-void Upload(std::shared_ptr<TPixmap> pixmap, int flags) {
-  UploadLevel(*pixmap, 0);
-  if (flags & IMAGE_MIPMAPPED) {
-    int w = pixmap->width, h = pixmap->height, level = 0;
-    while (w > 1 || h > 1) {
-      if (w >= 2 && h > 1) {
-        w /= 2;
-        h /= 2;
-      } else if (h == 1) {
-        w /= 2;
-      } else {
-        h /= 2;
-      }
-      pixmap = ResamplePixmap(*pixmap, w, h);
-      UploadLevel(*pixmap, ++level);
-    }
-  }
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-}
-
-}  // namespace
 
 void FitTextureSize(int& w, int& h, const std::function<bool(int, int)>& accepted) {
   w = NextPowerOfTwo(w);
@@ -94,24 +83,13 @@ std::shared_ptr<TGLImageFrame> TGLImageFrame::CreateFromPixmap(
   std::shared_ptr<TPixmap> pixmap = source;
   if (a < source->width || b < source->height) pixmap = ResamplePixmap(*pixmap, a, b);
 
-  if (a < tex_w || b < tex_h) {
-    auto padded = TPixmap::Create(tex_w, tex_h, PIX_RGBA8888, 4);
-    padded->ClearPixels(0);
-    padded->Paste(*pixmap, 0, 0);
-    // Repeat the last column and row once, so linear filtering at the right
-    // and bottom edges samples the image and not the padding.
-    if (a < tex_w) padded->Paste(*pixmap->Window(a - 1, 0, 1, b), a, 0);
-    if (b < tex_h) padded->Paste(*pixmap->Window(0, b - 1, a, 1), 0, b);
-    if (a < tex_w && b < tex_h) padded->Paste(*pixmap->Window(a - 1, b - 1, 1, 1), a, b);
-    pixmap = padded;
-  } else if (pixmap->format != PIX_RGBA8888) {
-    pixmap = pixmap->Convert(PIX_RGBA8888);
-  }
+  if (a < tex_w || b < tex_h || pixmap->format != PIX_RGBA8888)
+    pixmap = PadToTexture(*pixmap, tex_w, tex_h);
 
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  CreateTexture(tex_w, tex_h, flags);
+  GLDefineTexture(tex_w, tex_h, flags);
   Upload(pixmap, flags);
 
   auto frame = std::make_shared<TGLImageFrame>();

@@ -27,5 +27,9 @@ class TGLImageFrame : public TImageFrame {
 // Throws std::runtime_error("Unable to calculate tex size") when 1 x 1 is
 // refused.
 void FitTextureSize(int& w, int& h, const std::function<bool(int, int)>& accepted);
+// Sets the bound texture's wrapping and filters for image `flags` and
+// defines every level it needs (all down to 1 x 1 when mipmapped), each from
+// `pixels` when given (at least w x h RGBA), else undefined.
+void GLDefineTexture(int w, int h, int flags, const void* pixels = nullptr);
 // The GL proxy-texture answer for an RGBA texture of w x h.
 bool GLAcceptsTextureSize(int w, int h);

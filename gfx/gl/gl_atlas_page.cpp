@@ -1,0 +1,131 @@
+#include "gfx/gl/gl_atlas_page.h"
+
+#include <SDL_opengl.h>
+
+#include <optional>
+#include <vector>
+
+#include "gfx/gl/gl_draw2d_driver.h"
+#include "gfx/gl/gl_graphics_driver.h"
+#include "gfx/gl/gl_image_frame.h"
+#include "gfx/image.h"
+#include "gfx/pixmap.h"
+
+namespace {
+
+// The drawing state caches the 2D binding only; a layered page binds and
+// enables its target around each use.
+class Texture3DScope {
+ public:
+  explicit Texture3DScope(unsigned name, bool enable) : enable_(enable) {
+    GLFlushPrimitives();
+    glBindTexture(GL_TEXTURE_3D, name);
+    if (enable_) glEnable(GL_TEXTURE_3D);
+  }
+  ~Texture3DScope() {
+    if (enable_) glDisable(GL_TEXTURE_3D);
+  }
+  Texture3DScope(const Texture3DScope&) = delete;
+  Texture3DScope& operator=(const Texture3DScope&) = delete;
+
+ private:
+  bool enable_;
+};
+
+bool Accepts3DSize(int w, int h, int d) {
+  glTexImage3D(GL_PROXY_TEXTURE_3D, 0, GL_RGBA8, w, h, d, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  GLint width = 0;
+  glGetTexLevelParameteriv(GL_PROXY_TEXTURE_3D, 0, GL_TEXTURE_WIDTH, &width);
+  return width != 0;
+}
+
+}  // namespace
+
+TGLAtlasPage::~TGLAtlasPage() {
+  if (name == 0) return;
+  GLForgetTexture(name);
+  DeleteSharedTexture(name);
+}
+
+void TGLAtlasPage::Upload(int level, int x, int y, int layer, const TPixmap& pixels) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, pixels.pitch / BytesPerPixel(pixels.format));
+  if (layered) {
+    Texture3DScope bound(name, false);
+    glTexSubImage3D(GL_TEXTURE_3D, level, x, y, layer, pixels.width, pixels.height, 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels.pixels);
+  } else {
+    GLBindTexture(name);
+    glTexSubImage2D(GL_TEXTURE_2D, level, x, y, pixels.width, pixels.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels.pixels);
+  }
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+// The same arithmetic as TGLImageFrame::Draw, so each glyph lands on the
+// same pixels as it would alone.
+void TGLAtlasPage::DrawQuads(const TAtlasQuad* quads, std::size_t count) {
+  if (count == 0) return;
+  float ix, iy, jx, jy;
+  GLTransform(ix, iy, jx, jy);
+  std::optional<Texture3DScope> bound;
+  if (layered) {
+    bound.emplace(name, true);
+  } else {
+    GLBindTexture(name);
+    GLEnableTexturing();
+  }
+  glBegin(GL_QUADS);
+  for (std::size_t i = 0; i < count; ++i) {
+    const TAtlasQuad& q = quads[i];
+    auto corner = [&](float u, float v, float lx, float ly) {
+      if (layered)
+        glTexCoord3f(u, v, q.r);
+      else
+        glTexCoord2f(u, v);
+      glVertex2f(lx * ix + ly * iy + q.tx, lx * jx + ly * jy + q.ty);
+    };
+    corner(q.u0, q.v0, q.x0, q.y0);
+    corner(q.u1, q.v0, q.x1, q.y0);
+    corner(q.u1, q.v1, q.x1, q.y1);
+    corner(q.u0, q.v1, q.x0, q.y1);
+  }
+  glEnd();
+}
+
+std::shared_ptr<TAtlasPage> TGLDraw2DDriver::CreateAtlasPage(int width, int height, int layers,
+                                                             int flags) {
+  GLFlushPrimitives();
+  if (width <= 0 || height <= 0 || layers < 0) return nullptr;
+  if (layers > 0 && (flags & IMAGE_MIPMAPPED)) return nullptr;
+  if (layers > 0 ? !Accepts3DSize(width, height, layers) : !GLAcceptsTextureSize(width, height))
+    return nullptr;
+  auto page = std::make_shared<TGLAtlasPage>();
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  page->name = texture;
+  page->layered = layers > 0;
+  GLForgetTexture(texture);
+  // Cleared, so that nothing undefined is ever sampled between cells.
+  const std::vector<unsigned char> zeros(static_cast<std::size_t>(width) *
+                                             static_cast<std::size_t>(height) * 4 *
+                                             static_cast<std::size_t>(layers > 0 ? layers : 1),
+                                         0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  if (layers > 0) {
+    const Texture3DScope bound(texture, false);
+    const GLint filter = (flags & IMAGE_FILTERED) ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, width, height, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 zeros.data());
+  } else {
+    GLBindTexture(texture);
+    GLDefineTexture(width, height, flags, zeros.data());
+  }
+  return page;
+}
