@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "gfx/gl/gl_image_frame.h"
+#include "gfx/gl/gl_row_run.h"
 #include "gfx/pixmap.h"
 #include "platform/numeric.h"
 
@@ -24,7 +26,8 @@ struct DrawState {
 
 // Lines and points drawn without blending in one colour are kept and sent
 // together: their pixels do not depend on the order, and a run of them (the
-// scan lines: 240 lines, each with its end point) becomes one draw.
+// scan lines: 240 lines, each with its end point) becomes one draw
+// (gl_row_run.h).
 struct PendingPrimitives {
   std::vector<float> lines, points;  // x, y pairs
 };
@@ -74,67 +77,34 @@ bool Unblended() {
   return blend == BLEND_SOLID || blend == BLEND_MASK;
 }
 
-// Every other row across the whole surface, each a line from the left edge
-// to the last pixel and a point on that pixel (the scan lines): a stippled
-// rectangle covers the same pixels in one pass, where the renderer would
-// shade a block four rows high for every one-pixel row.
-bool DrawAsEveryOtherRow(const PendingPrimitives& p) {
-  const size_t rows = p.points.size() / 2;
-  if (rows < 2 || p.lines.size() != rows * 4 || draw_state.line_width != 1.0f) return false;
-  const float right = static_cast<float>(GraphicsWidth()) - 0.5f;
-  const float first = p.lines[1];
-  if (first - 0.5f != std::floor(first)) return false;
-  for (size_t i = 0; i < rows; ++i) {
-    const float y = first + 2.0f * static_cast<float>(i);
-    const float* line = &p.lines[i * 4];
-    const float* point = &p.points[i * 2];
-    if (line[0] != 0.5f || line[1] != y || line[2] != right || line[3] != y || point[0] != right ||
-        point[1] != y)
-      return false;
-  }
-  const int top = static_cast<int>(std::floor(first));
-  const int bottom = top + 2 * static_cast<int>(rows);  // exclusive
-  // The stipple runs in window rows, counted from the bottom.
-  const int parity = (GraphicsHeight() - 1 - top) & 1;
-  GLubyte pattern[32 * 4];
-  for (int row = 0; row < 32; ++row)
-    std::memset(pattern + row * 4, (row & 1) == parity ? 0xFF : 0x00, 4);
-  glEnable(GL_POLYGON_STIPPLE);
-  glPolygonStipple(pattern);
-  const float width = static_cast<float>(GraphicsWidth());
-  glBegin(GL_QUADS);
-  glVertex2f(0, static_cast<float>(top));
-  glVertex2f(width, static_cast<float>(top));
-  glVertex2f(width, static_cast<float>(bottom - 1));
-  glVertex2f(0, static_cast<float>(bottom - 1));
-  glEnd();
-  glDisable(GL_POLYGON_STIPPLE);
-  return true;
-}
-
 }  // namespace
 
 void GLFlushPrimitives() {
   PendingPrimitives& p = Pending();
   if (p.lines.empty() && p.points.empty()) return;
+  // Taken out first: drawing them binds and toggles state, which flushes.
+  PendingPrimitives batch;
+  std::swap(batch, p);
   GLDisableTexturing();
-  if (DrawAsEveryOtherRow(p)) {
-    p.lines.clear();
-    p.points.clear();
-    return;
+  if (draw_state.line_width != 1.0f ||
+      !GLDrawRowRun(batch.lines, batch.points, draw_state.blend, draw_state.color)) {
+    if (!batch.lines.empty()) {
+      glBegin(GL_LINES);
+      for (size_t i = 0; i < batch.lines.size(); i += 2)
+        glVertex2f(batch.lines[i], batch.lines[i + 1]);
+      glEnd();
+    }
+    if (!batch.points.empty()) {
+      glBegin(GL_POINTS);
+      for (size_t i = 0; i < batch.points.size(); i += 2)
+        glVertex2f(batch.points[i], batch.points[i + 1]);
+      glEnd();
+    }
   }
-  if (!p.lines.empty()) {
-    glBegin(GL_LINES);
-    for (size_t i = 0; i < p.lines.size(); i += 2) glVertex2f(p.lines[i], p.lines[i + 1]);
-    glEnd();
-  }
-  if (!p.points.empty()) {
-    glBegin(GL_POINTS);
-    for (size_t i = 0; i < p.points.size(); i += 2) glVertex2f(p.points[i], p.points[i + 1]);
-    glEnd();
-  }
-  p.lines.clear();
-  p.points.clear();
+  // Keep the storage for the next batch.
+  batch.lines.clear();
+  batch.points.clear();
+  std::swap(batch, p);
 }
 
 int OvalSegments(float xr, float yr) {

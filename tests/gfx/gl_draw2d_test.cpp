@@ -213,57 +213,92 @@ TEST_F(GLSurfaceTest, PixmapsRoundTripTopDownWithoutBlending) {
   EXPECT_EQ(PixelAt(20, 20), (Rgb{20, 20, 20}));
 }
 
-// Lines and points drawn without blending are kept back and sent together.
-// A frame drawn that way must equal the same frame with every primitive
-// forced out on its own (a pixel read sends whatever is kept).
+// Lines and points drawn without blending are kept back and sent together;
+// lines with their last pixel on every other row of one span (the scan
+// lines) go out as one quad.
+namespace {
+
+// One line with its last pixel per step, so that the frame drawn with a
+// pixel read after every step draws each line on its own.
+void AddRows(std::vector<std::function<void()>>& steps, int first, int last, float x0, float x1) {
+  for (int y = first; y <= last; y += 2)
+    steps.push_back([=] { DrawLine(x0, static_cast<float>(y), x1, static_cast<float>(y), 1); });
+}
+
+}  // namespace
+
+// A frame drawn with the kept-back primitives must equal the same frame with
+// every primitive forced out on its own (a pixel read sends whatever is kept).
 TEST_F(GLSurfaceTest, KeptBackLinesAndPointsLandAsIfDrawnOneByOne) {
   auto pixmap = TPixmap::Create(40, 40, PIX_RGBA8888, 4);
   pixmap->ClearPixels(0xFF20C040u);
   const auto image = TImage::Load(pixmap, 0, 0, 0, 0);
-  const std::vector<std::function<void()>> steps = {
+  std::vector<std::function<void()>> steps = {
       [] { SetBlend(BLEND_SOLID); },
       [] { SetColor(5, 5, 5); },
-      [] {
-        for (int y = 1; y < 120; y += 2)
-          DrawLine(0, static_cast<float>(y), 639, static_cast<float>(y), 1);
-      },
-      [] { SetColor(200, 0, 0); },
-      [] { DrawLine(10, 0, 300, 110, 1); },
-      [] { Plot(50, 51); },
-      [] { SetColor(255, 255, 255); },
-      [] { DrawLine(0, 45, 639, 45, 1); },
-      [&] { DrawImageFrame(image, 30, 30); },  // over the kept line
-      [] { SetColor(200, 0, 0); },
-      [] { DrawLine(0, 40, 200, 40, 0); },  // and lines over the image
-      [] { DrawRect(100, 20, 20, 20); },
-      [] { SetBlend(BLEND_MASK); },
-      [] { SetAlpha(0.4f); },
-      [] { DrawLine(0, 60, 639, 60, 1); },  // fails the alpha test
-      [] { SetAlpha(1); },
-      [] { DrawLine(0, 62, 639, 64, 1); },
-      [] { SetBlend(BLEND_LIGHT); },
-      [] { SetColor(0, 120, 0); },
-      [] { DrawLine(0, 70, 639, 10, 1); },  // blended: order matters
-      [] { DrawLine(0, 71, 639, 11, 1); },
-      [] { SetBlend(BLEND_SOLID); },
-      [] { SetDrawRotation(30); },
-      [] { DrawLine(300, 100, 400, 100, 1); },
-      [] { SetDrawRotation(0); },
-      [] { SetDrawViewport(0, 0, 320, 100); },
-      [] { DrawLine(250, 90, 400, 90, 1); },
-      [] { SetLineWidth(3); },
-      [] { DrawLine(200, 95, 400, 95, 1); },
-      [] { SetLineWidth(1); },
-      [] { SetClsColor(0, 0, 90); },
-      [] { SetDrawViewport(0, 80, 40, 10); },
-      [] { Cls(); },
-      [] { SetDrawViewport(0, 0, 640, 480); },
-      [] { SetColor(9, 9, 9); },
-      [] {
-        for (int y = 101; y < 130; y += 2)
-          DrawLine(0, static_cast<float>(y), 639, static_cast<float>(y), 1);
-      },
   };
+  AddRows(steps, 1, 119, 0, 639);  // the scan lines, over part of the surface
+  steps.insert(
+      steps.end(),
+      {
+          [] { SetColor(200, 0, 0); }, [] { DrawLine(10, 0, 300, 110, 1); }, [] { Plot(50, 51); },
+          [] { SetColor(255, 255, 255); }, [] { DrawLine(0, 45, 639, 45, 1); },
+          [&] { DrawImageFrame(image, 30, 30); },  // over the kept line
+          [] { SetColor(200, 0, 0); },
+          [] { DrawLine(0, 40, 200, 40, 0); },  // and lines over the image
+          [] { DrawRect(100, 20, 20, 20); }, [] { SetBlend(BLEND_MASK); }, [] { SetAlpha(0.4f); },
+          [] { DrawLine(0, 60, 639, 60, 1); },  // fails the alpha test
+      });
+  AddRows(steps, 62, 70, 0, 639);  // and so does this run
+  steps.insert(steps.end(), {
+                                [] { SetAlpha(1); },
+                                [] { DrawLine(0, 62, 639, 64, 1); },
+                                [] { SetBlend(BLEND_LIGHT); },
+                                [] { SetColor(0, 120, 0); },
+                                [] { DrawLine(0, 70, 639, 10, 1); },  // blended: order matters
+                                [] { DrawLine(0, 71, 639, 11, 1); },
+                                [] { SetBlend(BLEND_SOLID); },
+                                [] { SetDrawRotation(30); },
+                                [] { DrawLine(300, 100, 400, 100, 1); },
+                                [] { SetDrawRotation(0); },
+                                [] { SetDrawViewport(0, 0, 320, 100); },
+                                [] { DrawLine(250, 90, 400, 90, 1); },
+                                [] { SetLineWidth(3); },
+                                [] { DrawLine(200, 95, 400, 95, 1); },
+                                [] { SetLineWidth(1); },
+                                [] { SetColor(30, 60, 90); },
+                            });
+  AddRows(steps, 70, 98, 280, 360);  // clipped by the viewport
+  steps.insert(steps.end(), {
+                                [] { SetClsColor(0, 0, 90); },
+                                [] { SetDrawViewport(0, 80, 40, 10); },
+                                [] { Cls(); },
+                                [] { SetDrawViewport(0, 0, 640, 480); },
+                                [] { SetColor(9, 9, 9); },
+                            });
+  AddRows(steps, 101, 129, 0, 639);
+  // Partial runs: part of the width, from an even row, drawn right to left,
+  // beyond the edges, under half alpha without blending, under the mask.
+  steps.push_back([] { SetColor(250, 20, 120); });
+  AddRows(steps, 130, 150, 17, 401);
+  AddRows(steps, 133, 141, 600, 350);
+  steps.push_back([] { SetColor(20, 250, 120); });
+  AddRows(steps, 151, 161, -30, 700);
+  steps.push_back([] { SetAlpha(0.4f); });
+  AddRows(steps, 160, 170, 5, 600);
+  steps.insert(steps.end(), {[] { SetAlpha(0.6f); }, [] { SetBlend(BLEND_MASK); }});
+  AddRows(steps, 171, 179, 100, 200);
+  steps.insert(steps.end(), {[] { SetBlend(BLEND_SOLID); }, [] { SetAlpha(1); }});
+  // Not runs: a row skipped, a colour change halfway, off the pixel centres.
+  AddRows(steps, 180, 184, 0, 300);
+  AddRows(steps, 188, 190, 0, 300);
+  AddRows(steps, 181, 185, 310, 400);
+  steps.push_back([] { SetColor(120, 120, 250); });
+  AddRows(steps, 187, 191, 310, 400);
+  steps.push_back([] { SetDrawOrigin(0.25f, 0); });
+  AddRows(steps, 181, 191, 420, 500);
+  steps.push_back([] { SetDrawOrigin(0, 0); });
+  constexpr int kRows = 200;
   auto frame = [&](bool one_by_one) {
     SetClsColor(0, 0, 0);
     Cls();
@@ -271,18 +306,87 @@ TEST_F(GLSurfaceTest, KeptBackLinesAndPointsLandAsIfDrawnOneByOne) {
       step();
       if (one_by_one) GrabPixmap(0, 0, 1, 1);
     }
-    return GrabPixmap(0, 0, 640, 140);
+    return GrabPixmap(0, 0, 640, kRows);
   };
   // One by one first: the image's texture is made then, not in the middle
   // of the kept-back run.
   const auto one_by_one = frame(true);
   const auto kept = frame(false);
   int differing = 0;
-  for (int y = 0; y < 140; ++y)
+  for (int y = 0; y < kRows; ++y)
     for (int x = 0; x < 640; ++x)
       if (kept->ReadPixel(x, y) != one_by_one->ReadPixel(x, y)) ++differing;
   EXPECT_EQ(differing, 0);
   // The frame is not empty: scan lines, the image and the blended lines show.
   EXPECT_EQ(PixelAt(600, 121), (Rgb{9, 9, 9}));
   EXPECT_EQ(PixelAt(35, 35), (Rgb{0x20, 0xC0, 0x40}));
+  EXPECT_EQ(PixelAt(17, 140), (Rgb{250, 20, 120}));
+  EXPECT_EQ(PixelAt(0, 161), (Rgb{20, 250, 120}));
+  EXPECT_EQ(PixelAt(150, 175), (Rgb{20, 250, 120}));
+}
+
+// The runs above go out as one quad; anything else stays lines and points.
+TEST_F(GLSurfaceTest, OnlyEveryOtherRowRunsBecomeOneQuad) {
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    bool one_quad;
+  };
+  auto rows = [](int first, int last, float x0, float x1, int last_pixel = 1) {
+    return [=] {
+      for (int y = first; y <= last; y += 2)
+        DrawLine(x0, static_cast<float>(y), x1, static_cast<float>(y), last_pixel);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"scan lines", rows(1, 479, 0, 639), true},
+      {"partial, right to left", rows(10, 40, 300, 20), true},
+      {"beyond the edges", rows(3, 9, -50, 700), true},
+      {"one row", rows(3, 3, 0, 639), false},
+      {"without last pixels", rows(1, 9, 0, 639, 0), false},
+      {"rows not two apart",
+       [] {
+         DrawLine(0, 1, 639, 1, 1);
+         DrawLine(0, 4, 639, 4, 1);
+       },
+       false},
+      {"spans differ",
+       [] {
+         DrawLine(0, 1, 639, 1, 1);
+         DrawLine(0, 3, 638, 3, 1);
+       },
+       false},
+      {"going up",
+       [] {
+         DrawLine(0, 3, 639, 3, 1);
+         DrawLine(0, 1, 639, 1, 1);
+       },
+       false},
+      {"slanted",
+       [=] {
+         rows(1, 7, 0, 639)();
+         DrawLine(0, 9, 639, 10, 1);
+       },
+       false},
+      {"off the pixel centres",
+       [=] {
+         SetDrawOrigin(0, 0.5f);
+         rows(1, 7, 0, 639)();
+         SetDrawOrigin(0, 0);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    int polygons = 0, others = 0;
+    for (const Fed& f : Feedback(c.draw)) (f.token == GL_POLYGON_TOKEN ? polygons : others) += 1;
+    if (c.one_quad) {
+      // Two triangles, a few more where clipped.
+      EXPECT_GE(polygons, 1) << c.what;
+      EXPECT_LE(polygons, 4) << c.what;
+      EXPECT_EQ(others, 0) << c.what;
+    } else {
+      EXPECT_EQ(polygons, 0) << c.what;
+      EXPECT_GT(others, 0) << c.what;
+    }
+  }
 }
