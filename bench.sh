@@ -25,6 +25,7 @@ for name in mixer music_start overlap play_frame png_decode stereo_backdrop inpu
   echo "-- $name"
   "$b/bench_$name" --benchmark_min_time=0.2 2>/dev/null | grep -v -E '^(-|Run on|CPU Caches|  L[0-9]|Load Average|\*\*\*)' || true
 done
+for name in scanline_overlay menu_overlays; do echo "-- $name"; "$b/bench_$name"; done
 echo "== presented frames under Xvfb (software GL), reference picture program against the game"
 for screen in "window 640x480" "fullscreen 1920x1080"; do
   xvfb-run -a -s "-screen 0 ${screen#* }x24" bench/presented_frames.sh "${screen% *}" build "$replays"

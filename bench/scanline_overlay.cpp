@@ -58,6 +58,7 @@ struct Scene {
   GLuint picture = 0;     // 1024x512, the 640x480 part drawn
   GLuint banner = 0;      // 512x32, the 371x31 part drawn
   GLuint rows = 0;        // 1x2: scan-line row, clear row
+  GLuint colour_row = 0;  // 1024x1 of the scan-line colour
   GLuint white_rows = 0;  // 1x2: opaque white, clear
   GLuint rows_tile = 0;   // the same rows, 64x64
   GLuint rows_full = 0;   // the same rows, 1024x512
@@ -86,6 +87,9 @@ Scene MakeScene() {
   // line, the clear row above it.
   const std::vector<unsigned char> rows = {5, 5, 5, 255, 0, 0, 0, 0};
   s.rows = MakeTexture(1, 2, rows, GL_REPEAT);
+  std::vector<unsigned char> colour_row(1024 * 4);
+  for (size_t i = 0; i < colour_row.size(); i += 4) std::memcpy(&colour_row[i], rows.data(), 4);
+  s.colour_row = MakeTexture(1024, 1, colour_row, GL_CLAMP_TO_EDGE);
   s.white_rows = MakeTexture(1, 2, {255, 255, 255, 255, 0, 0, 0, 0}, GL_REPEAT);
   std::vector<unsigned char> tile(64 * 64 * 4);
   for (int y = 0; y < 64; y += 2)
@@ -169,6 +173,30 @@ void Quads(const Scene&) {
     glVertex2f(0, bottom);
   }
   glEnd();
+}
+
+// The same rows as 1:1 copies of a one-row texture of the colour, which the
+// rasterizer may take for plain blits.
+void TexturedRows(const Scene& s) {
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, s.colour_row);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  const float u1 = kWidth / 1024.0f;
+  glBegin(GL_QUADS);
+  for (int y = 1; y < kHeight; y += 2) {
+    const float top = static_cast<float>(y), bottom = top + 1;
+    glTexCoord2f(0, 0);
+    glVertex2f(0, top);
+    glTexCoord2f(u1, 0);
+    glVertex2f(kWidth, top);
+    glTexCoord2f(u1, 1);
+    glVertex2f(kWidth, bottom);
+    glTexCoord2f(0, 1);
+    glVertex2f(0, bottom);
+  }
+  glEnd();
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glDisable(GL_TEXTURE_2D);
 }
 
 void ScissoredClears(const Scene&) {
@@ -316,6 +344,7 @@ int main(int argc, char** argv) {
       {"stippled rectangle", Stippled},
       {"GL_LINES + GL_POINTS", Lines},
       {"240 quads, one glBegin", Quads},
+      {"240 textured 1:1 quads", TexturedRows},
       {"scissored clear per row", ScissoredClears},
       {"alpha-tested rows x white", [](const Scene& s) { RowTexture(s, GL_MODULATE); }},
       {"alpha-tested rows, replace", [](const Scene& s) { RowTexture(s, GL_REPLACE); }},
