@@ -11,9 +11,9 @@
 
 namespace {
 
-// Enough room on a page for the printable ASCII set and some more.
-constexpr int kCellsPerPage = 128;
-constexpr int kMinPageSize = 256;
+// Room on a page for the printable ASCII set, if the glyphs are on average
+// about two thirds as wide as the line is high.
+constexpr int kCellsPerPage = 96;
 constexpr int kMaxPageSize = 2048;
 constexpr int kLayersPerPage = 128;
 
@@ -48,16 +48,23 @@ TGlyphAtlas::TGlyphAtlas(int image_flags, int line_height)
     : seq(GraphicsSeq()), flags_(image_flags) {
   if (!(flags_ & IMAGE_MIPMAPPED)) {
     // A layer holds any glyph up to the line height both ways.
-    page_size_ = NextPowerOfTwo(std::max(line_height, 1));
+    page_w_ = page_h_ = NextPowerOfTwo(std::max(line_height, 1));
     layers_ = kLayersPerPage;
     return;
   }
   gutter_ = 1 << (kAtlasExactLevels - 1);
-  const int cell = RoundUp(std::max(line_height, 1), gutter_) + 2 * gutter_;
-  page_size_ = kMinPageSize;
-  while (page_size_ < kMaxPageSize && (page_size_ / cell) * (page_size_ / cell) < kCellsPerPage)
-    page_size_ *= 2;
-  while ((page_size_ >> (levels_ - 1)) > 1) ++levels_;
+  const int height = std::max(line_height, 1);
+  const int cell_h = RoundUp(height, gutter_) + 2 * gutter_;
+  const int cell_w = RoundUp(height * 2 / 3, gutter_) + 2 * gutter_;
+  // Twice as wide as high at most, widened first.
+  page_w_ = page_h_ = 64;
+  while (page_w_ < kMaxPageSize && page_w_ * page_h_ < kCellsPerPage * cell_w * cell_h) {
+    if (page_w_ > page_h_)
+      page_h_ *= 2;
+    else
+      page_w_ *= 2;
+  }
+  while ((std::max(page_w_, page_h_) >> (levels_ - 1)) > 1) ++levels_;
 }
 
 const TAtlasCell* TGlyphAtlas::Place(int index, const TImage& image) {
@@ -74,33 +81,33 @@ const TAtlasCell* TGlyphAtlas::Place(int index, const TImage& image) {
     return nullptr;
   }
   const int a = pixels->width, b = pixels->height;
-  const auto size = static_cast<float>(page_size_);
+  const auto page_w = static_cast<float>(page_w_), page_h = static_cast<float>(page_h_);
   if (Layered()) {
     const int tex_w = NextPowerOfTwo(a), tex_h = NextPowerOfTwo(b);
-    if (tex_w > page_size_ || tex_h > page_size_) {
+    if (tex_w > page_w_ || tex_h > page_h_) {
       cell.page = -2;
       return nullptr;
     }
     if ((pages_.empty() || next_layer_ == layers_) && !NewPage()) return nullptr;
     const int layer = next_layer_++;
     const auto glyph = PadToTexture(*pixels, tex_w, tex_h);
-    pages_.back()->Upload(0, 0, 0, layer, *ClampedBlock(*glyph, 0, 0, page_size_, page_size_));
-    cell.u1 = static_cast<float>(a) / size;
-    cell.v1 = static_cast<float>(b) / size;
+    pages_.back()->Upload(0, 0, 0, layer, *ClampedBlock(*glyph, 0, 0, page_w_, page_h_));
+    cell.u1 = static_cast<float>(a) / page_w;
+    cell.v1 = static_cast<float>(b) / page_h;
     cell.r = (static_cast<float>(layer) + 0.5f) / static_cast<float>(layers_);
   } else {
     const int w = RoundUp(a, gutter_) + 2 * gutter_, h = RoundUp(b, gutter_) + 2 * gutter_;
-    if (w > page_size_ || h > page_size_) {
+    if (w > page_w_ || h > page_h_) {
       cell.page = -2;
       return nullptr;
     }
     int x = 0, y = 0;
     if (!Reserve(w, h, x, y)) return nullptr;
     Fill(*pages_.back(), x, y, w, h, *pixels);
-    cell.u0 = static_cast<float>(x + gutter_) / size;
-    cell.v0 = static_cast<float>(y + gutter_) / size;
-    cell.u1 = static_cast<float>(x + gutter_ + a) / size;
-    cell.v1 = static_cast<float>(y + gutter_ + b) / size;
+    cell.u0 = static_cast<float>(x + gutter_) / page_w;
+    cell.v0 = static_cast<float>(y + gutter_) / page_h;
+    cell.u1 = static_cast<float>(x + gutter_ + a) / page_w;
+    cell.v1 = static_cast<float>(y + gutter_ + b) / page_h;
   }
   cell.page = PageCount() - 1;
   return &cell;
@@ -108,7 +115,7 @@ const TAtlasCell* TGlyphAtlas::Place(int index, const TImage& image) {
 
 bool TGlyphAtlas::NewPage() {
   const auto driver = CurrentDraw2DDriver();
-  auto page = driver ? driver->CreateAtlasPage(page_size_, page_size_, layers_, flags_) : nullptr;
+  auto page = driver ? driver->CreateAtlasPage(page_w_, page_h_, layers_, flags_) : nullptr;
   if (!page) {
     no_pages_ = true;
     return false;
@@ -120,11 +127,11 @@ bool TGlyphAtlas::NewPage() {
 
 // Shelves, left to right and top to bottom; a new page when the last is full.
 bool TGlyphAtlas::Reserve(int w, int h, int& x, int& y) {
-  if (shelf_x_ + w > page_size_) {
+  if (shelf_x_ + w > page_w_) {
     shelf_y_ += shelf_h_;
     shelf_x_ = shelf_h_ = 0;
   }
-  if ((pages_.empty() || shelf_y_ + h > page_size_) && !NewPage()) return false;
+  if ((pages_.empty() || shelf_y_ + h > page_h_) && !NewPage()) return false;
   x = shelf_x_;
   y = shelf_y_;
   shelf_x_ += w;
@@ -141,7 +148,8 @@ void TGlyphAtlas::Fill(TAtlasPage& page, int x, int y, int w, int h, const TPixm
       const int gx = (x + gutter_) >> k, gy = (y + gutter_) >> k;
       page.Upload(k, x0, y0, 0, *ClampedBlock(*level, x0 - gx, y0 - gy, x1 - x0, y1 - y0));
     }
-    // The glyph's own chain ends at 1 x 1; the page's goes on with it.
+    // The glyph's own chain ends at 1 x 1; the page's goes on with it. Levels
+    // on which the cell covers no whole texel keep the page's zeros.
     if (auto next = NextMipLevel(*level)) level = std::move(next);
   }
 }

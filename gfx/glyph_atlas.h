@@ -65,8 +65,9 @@ class TGlyphAtlas {
   TAtlasPage& Page(int page) { return *pages_[static_cast<std::size_t>(page)]; }
 
   bool Layered() const { return layers_ > 0; }
-  // Side of a page (or of a layer) in texels.
-  int PageSize() const { return page_size_; }
+  // Size of a page (or of a layer) in texels.
+  int PageWidth() const { return page_w_; }
+  int PageHeight() const { return page_h_; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
   // The graphics sequence the pages were made under.
   int seq = 0;
@@ -79,7 +80,7 @@ class TGlyphAtlas {
   int flags_;
   int levels_ = 1;  // mip levels of a page
   int gutter_ = 0;  // texels of gutter around a cell at level 0
-  int page_size_ = 0;
+  int page_w_ = 0, page_h_ = 0;
   int layers_ = 0;  // layers of a layered page; 0 for 2D pages
   std::vector<std::shared_ptr<TAtlasPage>> pages_;
   std::vector<TAtlasCell> cells_;                // by glyph index, grown on demand

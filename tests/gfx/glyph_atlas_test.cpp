@@ -17,11 +17,11 @@ namespace {
 // A page kept in memory, a pixmap per level (and per layer).
 class MemoryPage : public TAtlasPage {
  public:
-  MemoryPage(int size, int layers, int levels) {
+  MemoryPage(int w, int h, int layers, int levels) {
     for (int layer = 0; layer < std::max(layers, 1); ++layer) {
       std::vector<std::shared_ptr<TPixmap>> chain;
       for (int k = 0; k < levels; ++k) {
-        auto p = TPixmap::Create(std::max(size >> k, 1), std::max(size >> k, 1), PIX_RGBA8888);
+        auto p = TPixmap::Create(std::max(w >> k, 1), std::max(h >> k, 1), PIX_RGBA8888);
         p->ClearPixels(0x12345678);  // not a colour any glyph has
         chain.push_back(p);
       }
@@ -41,11 +41,10 @@ class MemoryPage : public TAtlasPage {
 class AtlasDriver : public TRecordingDriver {
  public:
   std::shared_ptr<TAtlasPage> CreateAtlasPage(int w, int h, int layers, int flags) override {
-    EXPECT_EQ(w, h);
     int levels = 1;
     if (flags & IMAGE_MIPMAPPED)
-      while ((w >> (levels - 1)) > 1) ++levels;
-    pages.push_back(std::make_shared<MemoryPage>(w, layers, levels));
+      while ((std::max(w, h) >> (levels - 1)) > 1) ++levels;
+    pages.push_back(std::make_shared<MemoryPage>(w, h, layers, levels));
     return pages.back();
   }
   std::vector<std::shared_ptr<MemoryPage>> pages;
@@ -104,28 +103,28 @@ TEST_F(AtlasTest, CellsHoldEachLevelOfTheGlyphsOwnTexture) {
       EXPECT_EQ(atlas.Place(i, *images.back()), cell) << "placed once";
     }
     EXPECT_GT(atlas.PageCount(), 1);
-    const int size = atlas.PageSize();
+    const int page_w = atlas.PageWidth(), page_h = atlas.PageHeight();
     const int exact = atlas.Layered() ? 1 : kAtlasExactLevels;
     for (std::size_t i = 0; i < images.size(); ++i) {
       SCOPED_TRACE(i);
       const TAtlasCell& cell = cells[i];
       const TPixmap& glyph = *images[i]->pixmaps[0];
       const int a = glyph.width, b = glyph.height, tw = NextPow2(a), th = NextPow2(b);
-      EXPECT_EQ(cell.u1 - cell.u0, static_cast<float>(a) / static_cast<float>(size));
-      EXPECT_EQ(cell.v1 - cell.v0, static_cast<float>(b) / static_cast<float>(size));
+      EXPECT_EQ(cell.u1 - cell.u0, static_cast<float>(a) / static_cast<float>(page_w));
+      EXPECT_EQ(cell.v1 - cell.v0, static_cast<float>(b) / static_cast<float>(page_h));
       auto level = PadToTexture(glyph, tw, th);
       const auto& page = driver->pages[first_page + static_cast<std::size_t>(cell.page)];
       const int layer = atlas.Layered() ? static_cast<int>(cell.r * 128.0f) : 0;
       for (int k = 0; k < exact; ++k) {
         const TPixmap& texels = *page->texels[layer][k];
-        const float ox = cell.u0 * static_cast<float>(size >> k);
-        const float oy = cell.v0 * static_cast<float>(size >> k);
+        const float ox = cell.u0 * static_cast<float>(page_w >> k);
+        const float oy = cell.v0 * static_cast<float>(page_h >> k);
         ASSERT_EQ(ox, static_cast<float>(static_cast<int>(ox))) << "on whole texels";
         ASSERT_EQ(oy, static_cast<float>(static_cast<int>(oy)));
-        const int reach_x = atlas.Layered() ? size : (a + (1 << k) - 1) / (1 << k);
-        const int reach_y = atlas.Layered() ? size : (b + (1 << k) - 1) / (1 << k);
-        for (int y = atlas.Layered() ? 0 : -1; y <= reach_y && y < size; ++y)
-          for (int x = atlas.Layered() ? 0 : -1; x <= reach_x && x < size; ++x) {
+        const int reach_x = atlas.Layered() ? page_w : (a + (1 << k) - 1) / (1 << k);
+        const int reach_y = atlas.Layered() ? page_h : (b + (1 << k) - 1) / (1 << k);
+        for (int y = atlas.Layered() ? 0 : -1; y <= reach_y && y < page_h; ++y)
+          for (int x = atlas.Layered() ? 0 : -1; x <= reach_x && x < page_w; ++x) {
             const uint32_t want = level->ReadPixel(std::clamp(x, 0, level->width - 1),
                                                    std::clamp(y, 0, level->height - 1));
             ASSERT_EQ(texels.ReadPixel(static_cast<int>(ox) + x, static_cast<int>(oy) + y), want)
