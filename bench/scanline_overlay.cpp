@@ -4,7 +4,7 @@
 // threads, so every frame ends in glFinish and the figures are wall time and
 // the process's CPU time per frame, against the picture alone.
 //
-//   bench_scanline_overlay [--frames N] [--swap] [--only TEXT]
+//   bench_scanline_overlay [--frames N] [--swap] [--bgra] [--only TEXT]
 //
 // Runs offscreen (SDL_VIDEODRIVER=offscreen) or in a window (--swap presents
 // each frame, for the real present path under Xvfb). --only runs the cases
@@ -21,6 +21,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,7 +43,13 @@ double Now() {
   return Seconds(CLOCK_MONOTONIC);
 }
 
-GLuint MakeTexture(int w, int h, const std::vector<unsigned char>& rgba, GLint wrap) {
+// With --bgra textures are sent in BGRA order, which the driver may keep as
+// its own pixel order.
+bool bgra_textures = false;
+
+GLuint MakeTexture(int w, int h, std::vector<unsigned char> rgba, GLint wrap) {
+  if (bgra_textures)
+    for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -50,7 +57,8 @@ GLuint MakeTexture(int w, int h, const std::vector<unsigned char>& rgba, GLint w
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, bgra_textures ? GL_BGRA : GL_RGBA,
+               GL_UNSIGNED_BYTE, rgba.data());
   return texture;
 }
 
@@ -294,10 +302,12 @@ int main(int argc, char** argv) {
       frames = std::atol(argv[++i]);
     } else if (arg == "--only" && i + 1 < argc) {
       only = argv[++i];
+    } else if (arg == "--bgra") {
+      bgra_textures = true;
     } else if (arg == "--swap") {
       swap = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--frames N] [--swap] [--only TEXT]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--frames N] [--swap] [--bgra] [--only TEXT]\n", argv[0]);
       return 2;
     }
   }

@@ -66,8 +66,10 @@ unsigned BindRowTexture(const unsigned char* color) {
   static RowTexture texture;
   const bool fresh = !texture.frame || texture.frame->seq != GraphicsSeq();
   if (fresh) {
-    // Made in the drawing context; the names are shared, so the frame is
-    // deleted like any other.
+    // The stale texture goes first, so its name cannot be handed out again
+    // and then deleted. Made in the drawing context; the names are shared,
+    // so the frame is deleted like any other.
+    texture.frame.reset();
     GLuint name = 0;
     glGenTextures(1, &name);
     GLForgetTexture(name);

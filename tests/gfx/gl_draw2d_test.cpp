@@ -390,3 +390,22 @@ TEST_F(GLSurfaceTest, OnlyEveryOtherRowRunsBecomeOneQuad) {
     }
   }
 }
+
+// The run's texture belongs to the graphics it was made in.
+TEST_F(GLSurfaceTest, RowRunsDrawAfterAReopenInTheNewColour) {
+  auto scan_lines = [](int r, int g, int b) {
+    SetColor(r, g, b);
+    for (int y = 1; y < 480; y += 2)
+      DrawLine(0, static_cast<float>(y), 639, static_cast<float>(y), 1);
+  };
+  scan_lines(5, 5, 5);
+  EXPECT_EQ(PixelAt(320, 1), (Rgb{5, 5, 5}));
+  ASSERT_TRUE(OpenGraphics(640, 480, 0, 0));
+  SetBlend(BLEND_SOLID);
+  SetClsColor(0, 0, 255);
+  Cls();
+  scan_lines(40, 80, 120);
+  EXPECT_EQ(PixelAt(639, 479), (Rgb{40, 80, 120}));
+  EXPECT_EQ(PixelAt(0, 1), (Rgb{40, 80, 120}));
+  EXPECT_EQ(PixelAt(320, 2), (Rgb{0, 0, 255}));
+}
