@@ -2,14 +2,23 @@
 // one colour) and a small alpha-tested banner after it, each over an opaque
 // 1:1 picture, straight on OpenGL. The software rasterizer shades in its own
 // threads, so every frame ends in glFinish and the figures are wall time and
-// the process's CPU time per frame, against the picture alone.
+// the process's CPU time per frame, the best of 5 rounds taken in turns,
+// against the picture alone. The overlays are checked to give the same
+// pixels.
 //
 //   bench_scanline_overlay [--frames N] [--swap] [--bgra] [--only TEXT]
 //
 // Runs offscreen (SDL_VIDEODRIVER=offscreen) or in a window (--swap presents
-// each frame, for the real present path under Xvfb). --only runs the cases
-// whose names contain TEXT, besides the picture alone (for perf record). Default 100 frames a
-// round, 5 rounds.
+// each frame, for the real present path under Xvfb). --bgra sends textures
+// in BGRA order; --only runs the cases whose names contain TEXT, besides the
+// picture alone (for perf record). Default 100 frames a round.
+//
+// On llvmpipe thin primitives are the dearest: it shades whole 4x4 blocks,
+// so 240 one-pixel rows shade twice the surface, and every primitive costs
+// binning into each tile it crosses. One pass over the whole area wins, and
+// of those a nearest REPLACE lookup of a two-texel texture with the alpha
+// test is the cheapest; the polygon stipple is a texture fetch and discard
+// too, with more around it. The engine draws the scan lines that way.
 
 #include <SDL.h>
 #include <SDL_opengl.h>
