@@ -14,8 +14,10 @@ namespace {
 // Room on a page for the printable ASCII set, if the glyphs are on average
 // about two thirds as wide as the line is high.
 constexpr int kCellsPerPage = 96;
-constexpr int kMaxPageSize = 2048;
+// Pages of a large font stop at 1024 x 512 (2.7 MiB with the mip levels).
+constexpr int kMaxPageSize = 1024;
 constexpr int kLayersPerPage = 128;
+constexpr int kLayeredPageBytes = 2 << 20;  // fewer layers for a large font
 
 int NextPowerOfTwo(int n) {
   int p = 1;
@@ -50,6 +52,7 @@ TGlyphAtlas::TGlyphAtlas(int image_flags, int line_height)
     // A layer holds any glyph up to the line height both ways.
     page_w_ = page_h_ = NextPowerOfTwo(std::max(line_height, 1));
     layers_ = kLayersPerPage;
+    while (layers_ > 1 && page_w_ * page_h_ * 4 * layers_ > kLayeredPageBytes) layers_ /= 2;
     return;
   }
   gutter_ = 1 << (kAtlasExactLevels - 1);

@@ -114,7 +114,8 @@ TEST_F(AtlasTest, CellsHoldEachLevelOfTheGlyphsOwnTexture) {
       EXPECT_EQ(cell.v1 - cell.v0, static_cast<float>(b) / static_cast<float>(page_h));
       auto level = PadToTexture(glyph, tw, th);
       const auto& page = driver->pages[first_page + static_cast<std::size_t>(cell.page)];
-      const int layer = atlas.Layered() ? static_cast<int>(cell.r * 128.0f) : 0;
+      const auto layers = static_cast<float>(page->texels.size());
+      const int layer = atlas.Layered() ? static_cast<int>(cell.r * layers) : 0;
       for (int k = 0; k < exact; ++k) {
         const TPixmap& texels = *page->texels[layer][k];
         const float ox = cell.u0 * static_cast<float>(page_w >> k);
