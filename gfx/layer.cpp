@@ -24,6 +24,8 @@ std::vector<Layer>& Layers() {
   return layers;
 }
 
+bool layers_enabled = true;
+
 bool ViewportCoversSurface() {
   int x = 0, y = 0, w = 0, h = 0;
   GetDrawViewport(x, y, w, h);
@@ -37,9 +39,17 @@ void DropStale() {
 
 }  // namespace
 
+bool CanCacheLayers() {
+  return layers_enabled && CurrentDraw2DDriver() && ViewportCoversSurface();
+}
+
+void SetLayersEnabled(bool on) {
+  layers_enabled = on;
+}
+
 bool DrawCachedLayer(uint64_t key) {
   const auto driver = CurrentDraw2DDriver();
-  if (!driver || !ViewportCoversSurface()) return false;
+  if (!CanCacheLayers()) return false;
   DropStale();
   std::vector<Layer>& layers = Layers();
   const auto found =
@@ -55,7 +65,7 @@ bool DrawCachedLayer(uint64_t key) {
 
 void CacheLayer(uint64_t key) {
   const auto driver = CurrentDraw2DDriver();
-  if (!driver || !ViewportCoversSurface()) return;
+  if (!CanCacheLayers()) return;
   DropStale();
   auto frame = driver->GrabLayer(GraphicsWidth(), GraphicsHeight());
   if (!frame) return;

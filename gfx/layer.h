@@ -14,6 +14,11 @@ bool DrawCachedLayer(uint64_t key);
 // once a few are held. Nothing happens while the viewport does not cover the
 // surface or the back end cannot keep layers.
 void CacheLayer(uint64_t key);
+// Whether CacheLayer would keep the surface now.
+bool CanCacheLayers();
+// On by default. Off, nothing is kept or put back, so every picture is drawn
+// in full each frame: what the kept ones are compared with.
+void SetLayersEnabled(bool on);
 // Forgets every layer (they are dropped anyway when the graphics reopen).
 void DropCachedLayers();
 int CachedLayerCount();

@@ -49,10 +49,11 @@ int layers_mode = -1;  // glasses mode the cached layers were drawn in
 
 }  // namespace
 
-uint64_t backdrop_layer_key(int dim) {
+uint64_t backdrop_layer_key(int dim, int scan_level) {
   layer_key key;
   key.add(glasses_mode);
   key.add(dim != 0);
+  key.add(scan_level);
   const int eyes[] = {stereo.leye_r, stereo.leye_g, stereo.leye_b,
                       stereo.reye_r, stereo.reye_g, stereo.reye_b};
   key.add(eyes);
@@ -70,20 +71,24 @@ uint64_t backdrop_layer_key(int dim) {
   return key.value();
 }
 
-void draw_backdrop(int dim) {
+void draw_backdrop(int dim, int scan_level) {
   set_floor_colour();
   if (glasses_mode != layers_mode) {
     DropCachedLayers();
     layers_mode = glasses_mode;
   }
-  const uint64_t key = backdrop_layer_key(dim);
+  const uint64_t key = backdrop_layer_key(dim, scan_level);
   if (DrawCachedLayer(key)) {
     leave_backdrop_state(dim);
     return;
   }
   draw_backdrop_picture(dim);
-  CacheLayer(key);
   SetAlpha(1);
+  if (scan_level != 0 && CanCacheLayers()) {
+    draw_kept_scanlines(scan_level);
+    leave_backdrop_state(dim);
+  }
+  CacheLayer(key);
 }
 
 void leave_backdrop_state(int dim) {
@@ -115,6 +120,17 @@ void draw_scanlines(int level) {
   for (int y = 1; y < 480; y += 2)
     DrawLine(0, static_cast<float>(y), 639, static_cast<float>(y), 1);
   SetBlend(BLEND_MASK);
+}
+
+void draw_kept_scanlines(int level) {
+  float scale_x = 1, scale_y = 1;
+  GetDrawScale(scale_x, scale_y);
+  const float rotation = GetDrawRotation();
+  SetDrawScale(1, 1);
+  SetDrawRotation(0);
+  draw_scanlines(level);
+  SetDrawRotation(rotation);
+  SetDrawScale(scale_x, scale_y);
 }
 
 void draw_title() {

@@ -131,7 +131,7 @@ bool start_game(const GameOptions& options, std::string& error) {
 
 void main_loop_pass() {
   // The menu draws its own backdrop: it keeps it as one picture with its text.
-  if (GameState != kStateMenu) draw_backdrop(0);
+  if (GameState != kStateMenu) draw_backdrop(0, 5);
   switch (GameState) {
     case kStatePlaying:
       play_frame();

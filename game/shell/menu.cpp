@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kFirstRowY = 210;
 constexpr int kRowPitch = 40;
+// The main loop ends every frame with these scan lines.
+constexpr int kMenuScanLevel = 5;
 
 std::string row_text(int row) {
   switch (row) {
@@ -93,7 +95,7 @@ void draw_rows(int sel) {
 // only when the pointer moves to another row or a setting changes.
 uint64_t menu_layer_key(int sel) {
   layer_key key;
-  key.add(backdrop_layer_key(0));
+  key.add(backdrop_layer_key(0, kMenuScanLevel));
   key.add(sel >= 0 && sel < 5 ? sel : -1);
   for (int row = 0; row < 5; ++row) key.add(std::string_view(row_text(row)));
   key.add(std::string_view(version_caption));
@@ -105,20 +107,27 @@ uint64_t menu_layer_key(int sel) {
 
 // Most menu frames only put the kept picture back and draw the pointer.
 void draw_menu_picture(int sel) {
-  const uint64_t key = menu_layer_key(sel);
-  if (DrawCachedLayer(key)) {
-    // Leave the drawing state as the full drawing leaves it: the last row's.
+  // Leave the drawing state as the full drawing leaves it: the last row's.
+  const auto leave_rows_state = [sel] {
     leave_backdrop_state(0);
     SetBlend(BLEND_MASK);
     const float s = row_scale(sel == 4);
     SetDrawScale(s, s);
     set_row_colour(sel == 4);
+  };
+  const uint64_t key = menu_layer_key(sel);
+  if (DrawCachedLayer(key)) {
+    leave_rows_state();
     return;
   }
-  draw_backdrop(0);
+  draw_backdrop(0, kMenuScanLevel);
   draw_title_text();
   draw_version();
   draw_rows(sel);
+  if (CanCacheLayers()) {
+    draw_kept_scanlines(kMenuScanLevel);
+    leave_rows_state();
+  }
   CacheLayer(key);
 }
 

@@ -31,7 +31,7 @@ void finish_frame() {
 
 void death_sequence() {
   for (int frame = 0; frame < kDeathFrames; ++frame) {
-    draw_backdrop(0);
+    draw_backdrop(0, 10);
     for (const auto& astro : astro_list) astro->update();
     for (const auto& shot : shot_list) shot->update();
     for (const auto& particle : particle_list) particle->update();
@@ -61,7 +61,7 @@ void game_over() {
     effects_channel->Stop();
   }
   do {
-    draw_backdrop(0);
+    draw_backdrop(0, 10);
     SetDrawScale(text_fx_scale, text_fx_scale);
     SetBlend(3);
     SetAlpha(text_fx_alpha);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/gl/gl_draw2d_driver.h"
+#include "gfx/gl/gl_drawn_area.h"
 #include "gfx/gl/gl_graphics_driver.h"
 #include "gfx/gl/gl_image_frame.h"
 #include "gfx/image.h"
@@ -83,12 +84,15 @@ void TGLAtlasPage::DrawQuads(const TAtlasQuad* quads, std::size_t count) {
         glTexCoord3f(u, v, q.r);
       else
         glTexCoord2f(u, v);
-      glVertex2f(lx * ix + ly * iy + q.tx, lx * jx + ly * jy + q.ty);
+      const float x = lx * ix + ly * iy + q.tx, y = lx * jx + ly * jy + q.ty;
+      glVertex2f(x, y);
+      GLDrawnAreaVertex(x, y);
     };
     corner(q.u0, q.v0, q.x0, q.y0);
     corner(q.u1, q.v0, q.x1, q.y0);
     corner(q.u1, q.v1, q.x1, q.y1);
     corner(q.u0, q.v1, q.x0, q.y1);
+    GLDrawnAreaEndPrimitive();
   }
   glEnd();
 }

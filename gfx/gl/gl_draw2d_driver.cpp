@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "gfx/gl/gl_drawn_area.h"
 #include "gfx/gl/gl_image_frame.h"
 #include "gfx/gl/gl_row_run.h"
 #include "gfx/pixmap.h"
@@ -52,7 +53,15 @@ unsigned char ClampByte(int v) {
 // Local point through the matrix, then translated.
 void Vertex(float lx, float ly, float tx, float ty, float offset = 0.0f) {
   const DrawState& s = State();
-  glVertex2f(lx * s.ix + ly * s.iy + tx + offset, lx * s.jx + ly * s.jy + ty + offset);
+  const float x = lx * s.ix + ly * s.iy + tx + offset, y = lx * s.jx + ly * s.jy + ty + offset;
+  glVertex2f(x, y);
+  GLDrawnAreaVertex(x, y);
+}
+
+// A pixel-space vertex of a line or point, kept in the drawn area.
+void SurfaceVertex(float x, float y) {
+  glVertex2f(x, y);
+  GLDrawnAreaVertex(x, y);
 }
 
 // Pixel copies run with blending and the alpha test out of the way.
@@ -88,16 +97,22 @@ void GLFlushPrimitives() {
   GLDisableTexturing();
   if (draw_state.line_width != 1.0f ||
       !GLDrawRowRun(batch.lines, batch.points, draw_state.blend, draw_state.color)) {
+    const float width = draw_state.line_width;
     if (!batch.lines.empty()) {
       glBegin(GL_LINES);
-      for (size_t i = 0; i < batch.lines.size(); i += 2)
-        glVertex2f(batch.lines[i], batch.lines[i + 1]);
+      for (size_t i = 0; i < batch.lines.size(); i += 4) {
+        SurfaceVertex(batch.lines[i], batch.lines[i + 1]);
+        SurfaceVertex(batch.lines[i + 2], batch.lines[i + 3]);
+        GLDrawnAreaEndPrimitive(width);
+      }
       glEnd();
     }
     if (!batch.points.empty()) {
       glBegin(GL_POINTS);
-      for (size_t i = 0; i < batch.points.size(); i += 2)
-        glVertex2f(batch.points[i], batch.points[i + 1]);
+      for (size_t i = 0; i < batch.points.size(); i += 2) {
+        SurfaceVertex(batch.points[i], batch.points[i + 1]);
+        GLDrawnAreaEndPrimitive(width);
+      }
       glEnd();
     }
   }
@@ -185,6 +200,8 @@ void TGLDraw2DDriver::SetGraphics(const std::shared_ptr<TGraphics>& graphics) {
 
 void TGLDraw2DDriver::Flip(int sync) {
   GLFlushPrimitives();
+  // What the back buffer holds after a swap is not ours to know.
+  GLSetSurfaceRowRun(nullptr);
   gl_->Flip(sync);
 }
 
@@ -293,6 +310,7 @@ int TGLDraw2DDriver::SetLineWidth(float width) {
 
 int TGLDraw2DDriver::Cls() {
   GLFlushPrimitives();
+  GLDrawnAreaAll();
   glClear(GL_COLOR_BUFFER_BIT);
   return 0;
 }
@@ -305,8 +323,9 @@ int TGLDraw2DDriver::Plot(float x, float y) {
   GLFlushPrimitives();
   GLDisableTexturing();
   glBegin(GL_POINTS);
-  glVertex2f(x + 0.5f, y + 0.5f);
+  SurfaceVertex(x + 0.5f, y + 0.5f);
   glEnd();
+  GLDrawnAreaEndPrimitive(State().line_width);
   return 0;
 }
 
@@ -324,6 +343,7 @@ int TGLDraw2DDriver::DrawLine(float x0, float y0, float x1, float y1, float tx, 
   Vertex(x0, y0, tx, ty, 0.5f);
   Vertex(x1, y1, tx, ty, 0.5f);
   glEnd();
+  GLDrawnAreaEndPrimitive(State().line_width);
   return 0;
 }
 
@@ -336,6 +356,7 @@ int TGLDraw2DDriver::DrawRect(float x0, float y0, float x1, float y1, float tx, 
   Vertex(x1, y1, tx, ty);
   Vertex(x0, y1, tx, ty);
   glEnd();
+  GLDrawnAreaEndPrimitive();
   return 0;
 }
 
@@ -352,6 +373,7 @@ int TGLDraw2DDriver::DrawOval(float x0, float y0, float x1, float y1, float tx, 
            tx, ty);
   }
   glEnd();
+  GLDrawnAreaEndPrimitive();
   return 0;
 }
 
@@ -365,6 +387,7 @@ int TGLDraw2DDriver::DrawPoly(const std::vector<float>& points, float handle_x, 
     Vertex(points[i] + handle_x, points[i + 1] + handle_y, origin_x, origin_y);
   }
   glEnd();
+  GLDrawnAreaEndPrimitive();
   return 0;
 }
 
@@ -380,6 +403,9 @@ int TGLDraw2DDriver::DrawPixmap(const std::shared_ptr<TPixmap>& pixmap, int x, i
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
   glDrawPixels(rgba->width, rgba->height, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+  GLDrawnAreaVertex(static_cast<float>(x), static_cast<float>(y));
+  GLDrawnAreaVertex(static_cast<float>(x + rgba->width), static_cast<float>(y + rgba->height));
+  GLDrawnAreaEndPrimitive();
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelZoom(1.0f, 1.0f);
   return 0;
@@ -426,7 +452,8 @@ std::shared_ptr<TImageFrame> TGLDraw2DDriver::GrabLayer(int width, int height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex_w, tex_h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
-  auto frame = std::make_shared<TGLImageFrame>();
+  auto frame = std::make_shared<TGLLayerFrame>();
+  if (const TGLRowRun* run = GLSurfaceRowRun(); run && GLDrawnAreaEmpty()) frame->row_run = *run;
   frame->name = texture;
   frame->u1 = static_cast<float>(width) / static_cast<float>(tex_w);
   frame->v1 = static_cast<float>(height) / static_cast<float>(tex_h);
@@ -457,11 +484,16 @@ int TGLDraw2DDriver::DrawLayer(TImageFrame& layer) {
   glVertex2f(0, h);
   glEnd();
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  // The surface is now the layer, with nothing drawn over it yet.
+  const auto* kept = dynamic_cast<TGLLayerFrame*>(frame);
+  GLSetSurfaceRowRun(kept && kept->row_run ? &*kept->row_run : nullptr);
+  GLDrawnAreaClear();
   return 0;
 }
 
 void TGLDraw2DDriver::ResetGLContext(const std::shared_ptr<TGraphics>& graphics) {
   GLFlushPrimitives();
+  GLSetSurfaceRowRun(nullptr);
   int width = 0, height = 0, depth = 0, hertz = 0, flags = 0;
   graphics->GetSettings(width, height, depth, hertz, flags);
   DrawState& s = State();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "gfx/gl/gl_draw2d_driver.h"
+#include "gfx/gl/gl_drawn_area.h"
 #include "gfx/gl/gl_graphics_driver.h"
 #include "gfx/graphics.h"
 #include "gfx/pixmap.h"
@@ -114,7 +115,9 @@ void TGLImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, float
   GLEnableTexturing();
   auto corner = [&](float u, float v, float lx, float ly) {
     glTexCoord2f(u, v);
-    glVertex2f(lx * ix + ly * iy + tx, lx * jx + ly * jy + ty);
+    const float x = lx * ix + ly * iy + tx, y = lx * jx + ly * jy + ty;
+    glVertex2f(x, y);
+    GLDrawnAreaVertex(x, y);
   };
   glBegin(GL_QUADS);
   corner(u0, v0, x0, y0);
@@ -122,4 +125,5 @@ void TGLImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, float
   corner(u1, v1, x1, y1);
   corner(u0, v1, x0, y1);
   glEnd();
+  GLDrawnAreaEndPrimitive();
 }

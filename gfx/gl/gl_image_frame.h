@@ -3,7 +3,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "gfx/gl/gl_row_run.h"
 #include "gfx/image.h"
 
 class TPixmap;
@@ -21,6 +23,13 @@ class TGLImageFrame : public TImageFrame {
   float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
   unsigned name = 0;
   int seq = 0;
+};
+
+// A layer: the surface copied into a texture, with the scan-line run it
+// carried everywhere, if it did.
+class TGLLayerFrame : public TGLImageFrame {
+ public:
+  std::optional<TGLRowRun> row_run;
 };
 
 // Powers of two at or above w and h, halved while `accepted` refuses them.

@@ -8,6 +8,7 @@
 
 #include "gfx/draw2d.h"
 #include "gfx/gl/gl_draw2d_driver.h"
+#include "gfx/gl/gl_drawn_area.h"
 #include "gfx/gl/gl_image_frame.h"
 #include "gfx/graphics.h"
 
@@ -21,10 +22,17 @@
 
 namespace {
 
-struct RowRun {
-  int left = 0, right = 0;  // pixels, both drawn
-  int top = 0, rows = 0;
+using RowRun = TGLRowRun;
+
+struct SurfaceRun {
+  bool known = false;
+  TGLRowRun run;
 };
+
+SurfaceRun& Surface() {
+  static SurfaceRun surface;
+  return surface;
+}
 
 // The pixel whose centre `c` is, if it is one.
 bool PixelOf(float c, int& pixel) {
@@ -48,7 +56,10 @@ bool FindRun(const std::vector<float>& lines, const std::vector<float>& points, 
     // end, either way round; the point fills in the end.
     const int left = a < b ? a : b, right = a < b ? b : a;
     if (i == 0) {
-      run = {left, right, y, static_cast<int>(rows)};
+      run.left = left;
+      run.right = right;
+      run.top = y;
+      run.rows = static_cast<int>(rows);
     } else if (left != run.left || right != run.right || y != run.top + 2 * static_cast<int>(i)) {
       return false;
     }
@@ -94,7 +105,33 @@ unsigned BindRowTexture(const unsigned char* color) {
   return texture.frame->name;
 }
 
+// Texel row 0 on the run's first row, row 1 on the next, and so on, for
+// any part of the run's rows.
+void RunQuad(const RowRun& run, int left, int top, int right, int bottom) {
+  const float x0 = static_cast<float>(left), x1 = static_cast<float>(right);
+  const float y0 = static_cast<float>(top), y1 = static_cast<float>(bottom);
+  const float v0 = static_cast<float>(top - run.top) * 0.5f;
+  const float v1 = static_cast<float>(bottom - run.top) * 0.5f;
+  glTexCoord2f(0.5f, v0);
+  glVertex2f(x0, y0);
+  glTexCoord2f(0.5f, v0);
+  glVertex2f(x1, y0);
+  glTexCoord2f(0.5f, v1);
+  glVertex2f(x1, y1);
+  glTexCoord2f(0.5f, v1);
+  glVertex2f(x0, y1);
+}
+
 }  // namespace
+
+const TGLRowRun* GLSurfaceRowRun() {
+  return Surface().known ? &Surface().run : nullptr;
+}
+
+void GLSetSurfaceRowRun(const TGLRowRun* run) {
+  Surface().known = run != nullptr;
+  if (run) Surface().run = *run;
+}
 
 bool GLDrawRowRun(const std::vector<float>& lines, const std::vector<float>& points, int blend,
                   const unsigned char* color) {
@@ -105,25 +142,25 @@ bool GLDrawRowRun(const std::vector<float>& lines, const std::vector<float>& poi
   if (blend == BLEND_MASK && alpha < 128) return true;
   // Alpha 0 is what tells the clear rows apart.
   if (alpha == 0) return false;
+  std::memcpy(run.color, color, 4);
+  // Under a viewport smaller than the surface the run is cut short, and
+  // the surface cannot be said to carry it.
+  const bool whole_surface = glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE;
+  const TGLRowRun* carried = GLSurfaceRowRun();
+  const bool only_drawn_area = whole_surface && carried && *carried == run;
   BindRowTexture(color);
   GLEnableTexturing();
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0.0f);
-  // Texel row 0 on the run's first row, row 1 on the next, and so on.
-  const float left = static_cast<float>(run.left), right = static_cast<float>(run.right + 1);
-  const float top = static_cast<float>(run.top);
-  const float height = static_cast<float>(2 * run.rows - 1);
-  const float v = height * 0.5f;
+  const int right = run.right + 1, bottom = run.top + 2 * run.rows - 1;
   glBegin(GL_QUADS);
-  glTexCoord2f(0.5f, 0);
-  glVertex2f(left, top);
-  glTexCoord2f(0.5f, 0);
-  glVertex2f(right, top);
-  glTexCoord2f(0.5f, v);
-  glVertex2f(right, top + height);
-  glTexCoord2f(0.5f, v);
-  glVertex2f(left, top + height);
+  if (only_drawn_area) {
+    GLForEachDrawnRect(run.left, run.top, right, bottom,
+                       [&run](int x0, int y0, int x1, int y1) { RunQuad(run, x0, y0, x1, y1); });
+  } else {
+    RunQuad(run, run.left, run.top, right, bottom);
+  }
   glEnd();
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   if (blend == BLEND_MASK) {
@@ -131,5 +168,7 @@ bool GLDrawRowRun(const std::vector<float>& lines, const std::vector<float>& poi
   } else {
     glDisable(GL_ALPHA_TEST);
   }
+  GLSetSurfaceRowRun(whole_surface ? &run : nullptr);
+  GLDrawnAreaClear();
   return true;
 }

@@ -92,6 +92,7 @@ class BackdropLayer : public ::testing::Test {
     DropCachedLayers();
   }
   void TearDown() override {
+    SetLayersEnabled(true);
     DropCachedLayers();
     star_list.Clear();
     stereo = saved_stereo_;
@@ -104,6 +105,24 @@ class BackdropLayer : public ::testing::Test {
     apply_glasses(stereo, mode);
   }
 
+  // Every kind of primitive, some blending with what is under them, some on
+  // rows the scan lines take, so the scan lines kept in a picture and drawn
+  // again only where something was drawn after it show any pixel missed.
+  static void DrawOverTheBackdrop() {
+    DrawImageFrame(img_ship, 300, 300);
+    DrawRect(20, 200, 30, 30);
+    SetBlend(BLEND_ALPHA);
+    SetAlpha(0.5f);
+    DrawRect(600, 101, 50, 7);
+    DrawOval(400, 380, 31, 21);
+    SetAlpha(1);
+    SetBlend(BLEND_SOLID);
+    DrawLine(100, 400, 200, 433);
+    Plot(500, 99);
+    SetBlend(BLEND_LIGHT);
+    DrawLine(90, 20, 95, 470);
+  }
+
   // One frame the way the main loop draws it: backdrop, then things that
   // draw with whatever state the backdrop left. The surface is filled with
   // a loud colour first, so a copy that misses a pixel shows.
@@ -112,11 +131,10 @@ class BackdropLayer : public ::testing::Test {
     SetClsColor(255, 0, 255);
     Cls();
     SetDrawFont(game_font);
-    draw_backdrop(dim);
+    draw_backdrop(dim, 5);
     Frame frame;
     frame.state = CurrentState();
-    DrawImageFrame(img_ship, 300, 300);
-    DrawRect(20, 200, 30, 30);
+    DrawOverTheBackdrop();
     draw_hud();
     draw_scanlines(5);
     draw_title();
@@ -124,16 +142,29 @@ class BackdropLayer : public ::testing::Test {
     return frame;
   }
 
-  // A frame drawn in full (no layer held), then the same frame from the layer.
+  // Drawn in full with no layers at all, the way each frame once was.
+  template <class Draw>
+  static Frame DrawnInFull(Draw draw) {
+    SetLayersEnabled(false);
+    const Frame frame = draw();
+    SetLayersEnabled(true);
+    return frame;
+  }
+
+  // The frame that keeps the layer, then one from the layer, against the
+  // frame drawn in full.
   static void ExpectCachedFrameMatches(int dim, const std::string& what) {
     SCOPED_TRACE(what);
+    const Frame full = DrawnInFull([dim] { return DrawFrame(dim); });
     DropCachedLayers();
     const Frame drawn = DrawFrame(dim);
     ASSERT_EQ(CachedLayerCount(), 1);
     const Frame copied = DrawFrame(dim);
     EXPECT_EQ(CachedLayerCount(), 1) << "the second frame did not find the layer";
-    EXPECT_TRUE(SamePixels(*drawn.pixels, *copied.pixels));
-    EXPECT_TRUE(drawn.state == copied.state);
+    EXPECT_TRUE(SamePixels(*full.pixels, *drawn.pixels)) << "the frame that keeps the layer";
+    EXPECT_TRUE(SamePixels(*full.pixels, *copied.pixels)) << "the frame from the layer";
+    EXPECT_TRUE(full.state == drawn.state);
+    EXPECT_TRUE(full.state == copied.state);
   }
 
   korveldraw_tag saved_stereo_;
@@ -216,6 +247,7 @@ class MenuLayer : public BackdropLayer {
     draw_menu_picture(menu_selection());
     Frame frame;
     frame.state = CurrentState();
+    DrawImageFrame(img_pointer, 310, static_cast<float>(pointer_y));
     draw_hud();
     draw_scanlines(5);
     draw_title();
@@ -225,14 +257,17 @@ class MenuLayer : public BackdropLayer {
 
   static void ExpectKeptMenuMatches(int pointer_y, const std::string& what) {
     SCOPED_TRACE(what);
+    const Frame full = DrawnInFull([pointer_y] { return DrawMenuFrame(pointer_y); });
     DropCachedLayers();
     const Frame drawn = DrawMenuFrame(pointer_y);
     const int kept = CachedLayerCount();
     ASSERT_GE(kept, 1);
     const Frame copied = DrawMenuFrame(pointer_y);
     EXPECT_EQ(CachedLayerCount(), kept) << "the second frame did not find the layer";
-    EXPECT_TRUE(SamePixels(*drawn.pixels, *copied.pixels));
-    EXPECT_TRUE(drawn.state == copied.state);
+    EXPECT_TRUE(SamePixels(*full.pixels, *drawn.pixels)) << "the frame that keeps the layer";
+    EXPECT_TRUE(SamePixels(*full.pixels, *copied.pixels)) << "the frame from the layer";
+    EXPECT_TRUE(full.state == drawn.state);
+    EXPECT_TRUE(full.state == copied.state);
   }
 };
 
