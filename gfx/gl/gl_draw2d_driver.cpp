@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "gfx/gl/gl_drawn_area.h"
+#include "gfx/gl/gl_graphics_driver.h"
 #include "gfx/gl/gl_image_frame.h"
 #include "gfx/gl/gl_row_run.h"
 #include "gfx/pixmap.h"
@@ -32,6 +33,23 @@ struct DrawState {
 struct PendingPrimitives {
   std::vector<float> lines, points;  // x, y pairs
 };
+
+// The layer the surface still holds everywhere but where it was drawn on
+// since (gl_drawn_area.h); 0 when none. Only a surface drawn into our own
+// framebuffer keeps its pixels from one frame to the next.
+struct SurfaceLayer {
+  uint64_t id = 0;
+  unsigned framebuffer = 0;
+};
+
+SurfaceLayer& HeldLayer() {
+  static SurfaceLayer held;
+  return held;
+}
+
+void ForgetHeldLayer() {
+  HeldLayer().id = 0;
+}
 
 PendingPrimitives& Pending() {
   static PendingPrimitives pending;
@@ -200,9 +218,14 @@ void TGLDraw2DDriver::SetGraphics(const std::shared_ptr<TGraphics>& graphics) {
 
 void TGLDraw2DDriver::Flip(int sync) {
   GLFlushPrimitives();
-  // What the back buffer holds after a swap is not ours to know.
-  GLSetSurfaceRowRun(nullptr);
+  // What a back buffer holds after a swap is not ours to know; a framebuffer
+  // of our own keeps its pixels, unless the present made it anew.
+  const unsigned framebuffer = GLCurrentSurfaceFramebuffer();
   gl_->Flip(sync);
+  if (framebuffer == 0 || GLCurrentSurfaceFramebuffer() != framebuffer) {
+    GLSetSurfaceRowRun(nullptr);
+    ForgetHeldLayer();
+  }
 }
 
 std::shared_ptr<TImageFrame> TGLDraw2DDriver::CreateFrameFromPixmap(
@@ -453,7 +476,13 @@ std::shared_ptr<TImageFrame> TGLDraw2DDriver::GrabLayer(int width, int height) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex_w, tex_h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
   auto frame = std::make_shared<TGLLayerFrame>();
-  if (const TGLRowRun* run = GLSurfaceRowRun(); run && GLDrawnAreaEmpty()) frame->row_run = *run;
+  if (const TGLRowRun* run = GLSurfaceRowRun(); run && GLDrawnAreaEmpty(GLDrawnSince::kRun))
+    frame->row_run = *run;
+  static uint64_t last_id = 0;
+  frame->id = ++last_id;
+  // The surface is the layer now.
+  HeldLayer() = {frame->id, GLCurrentSurfaceFramebuffer()};
+  GLDrawnAreaClear(GLDrawnSince::kLayer);
   frame->name = texture;
   frame->u1 = static_cast<float>(width) / static_cast<float>(tex_w);
   frame->v1 = static_cast<float>(height) / static_cast<float>(tex_h);
@@ -465,35 +494,56 @@ int TGLDraw2DDriver::DrawLayer(TImageFrame& layer) {
   GLFlushPrimitives();
   auto* frame = dynamic_cast<TGLImageFrame*>(&layer);
   if (!frame) return 0;
+  const auto* kept = dynamic_cast<TGLLayerFrame*>(frame);
+  const int w = GraphicsWidth(), h = GraphicsHeight();
+  // A surface that still holds this layer needs it back only where it was
+  // drawn on since.
+  const SurfaceLayer& held = HeldLayer();
+  const bool held_here = kept && held.id == kept->id && held.framebuffer != 0 &&
+                         held.framebuffer == GLCurrentSurfaceFramebuffer();
   // Opaque, unfiltered, unblended and unmodulated: the software renderers
   // copy such a quad as a plain blit.
   SetBlend(BLEND_SOLID);
   GLBindTexture(frame->name);
   GLEnableTexturing();
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-  const float w = static_cast<float>(GraphicsWidth()), h = static_cast<float>(GraphicsHeight());
   // Texture rows run bottom-up like the surface's; the projection's y runs down.
+  const auto copy = [frame, w, h](int left, int top, int right, int bottom) {
+    const float x0 = static_cast<float>(left), x1 = static_cast<float>(right);
+    const float y0 = static_cast<float>(top), y1 = static_cast<float>(bottom);
+    const float u0 = frame->u1 * x0 / static_cast<float>(w);
+    const float u1 = frame->u1 * x1 / static_cast<float>(w);
+    const float v0 = frame->v1 * static_cast<float>(h - top) / static_cast<float>(h);
+    const float v1 = frame->v1 * static_cast<float>(h - bottom) / static_cast<float>(h);
+    glTexCoord2f(u0, v0);
+    glVertex2f(x0, y0);
+    glTexCoord2f(u1, v0);
+    glVertex2f(x1, y0);
+    glTexCoord2f(u1, v1);
+    glVertex2f(x1, y1);
+    glTexCoord2f(u0, v1);
+    glVertex2f(x0, y1);
+  };
   glBegin(GL_QUADS);
-  glTexCoord2f(0, frame->v1);
-  glVertex2f(0, 0);
-  glTexCoord2f(frame->u1, frame->v1);
-  glVertex2f(w, 0);
-  glTexCoord2f(frame->u1, 0);
-  glVertex2f(w, h);
-  glTexCoord2f(0, 0);
-  glVertex2f(0, h);
+  if (held_here) {
+    GLForEachDrawnRect(GLDrawnSince::kLayer, 0, 0, w, h, copy);
+  } else {
+    copy(0, 0, w, h);
+  }
   glEnd();
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   // The surface is now the layer, with nothing drawn over it yet.
-  const auto* kept = dynamic_cast<TGLLayerFrame*>(frame);
   GLSetSurfaceRowRun(kept && kept->row_run ? &*kept->row_run : nullptr);
-  GLDrawnAreaClear();
+  GLDrawnAreaClear(GLDrawnSince::kRun);
+  GLDrawnAreaClear(GLDrawnSince::kLayer);
+  HeldLayer() = {kept ? kept->id : 0, GLCurrentSurfaceFramebuffer()};
   return 0;
 }
 
 void TGLDraw2DDriver::ResetGLContext(const std::shared_ptr<TGraphics>& graphics) {
   GLFlushPrimitives();
   GLSetSurfaceRowRun(nullptr);
+  ForgetHeldLayer();
   int width = 0, height = 0, depth = 0, hertz = 0, flags = 0;
   graphics->GetSettings(width, height, depth, hertz, flags);
   DrawState& s = State();

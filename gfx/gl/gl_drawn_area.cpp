@@ -13,12 +13,9 @@ namespace {
 constexpr int kCellWidth = 32;
 constexpr int kCellHeight = 16;
 
-struct DrawnArea {
+struct Grid {
   int columns = 0, rows = 0;
   std::vector<unsigned char> cells;
-  // Bounds of the primitive being sent.
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool open = false;
 
   void Fit() {
     const int c = (std::max(GraphicsWidth(), 1) + kCellWidth - 1) / kCellWidth;
@@ -29,12 +26,16 @@ struct DrawnArea {
       cells.assign(static_cast<size_t>(c) * static_cast<size_t>(r), 1);
     }
   }
+  void Fill(unsigned char value) {
+    Fit();
+    std::fill(cells.begin(), cells.end(), value);
+  }
   void Mark(float left, float top, float right, float bottom) {
     Fit();
     // Anything not a plain number marks everything.
     if (!(std::fabs(left) < 1e7f && std::fabs(top) < 1e7f && std::fabs(right) < 1e7f &&
           std::fabs(bottom) < 1e7f)) {
-      std::fill(cells.begin(), cells.end(), 1);
+      Fill(1);
       return;
     }
     const int c0 = std::clamp(static_cast<int>(std::floor(left / kCellWidth)), 0, columns - 1);
@@ -45,6 +46,18 @@ struct DrawnArea {
   }
 };
 
+struct DrawnArea {
+  Grid since[2];  // by GLDrawnSince
+  // Bounds of the primitive being sent.
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool open = false;
+
+  Grid& Since(GLDrawnSince mark) { return since[mark == GLDrawnSince::kRun ? 0 : 1]; }
+  void Mark(float left, float top, float right, float bottom) {
+    for (Grid& g : since) g.Mark(left, top, right, bottom);
+  }
+};
+
 DrawnArea& Area() {
   static DrawnArea area;
   return area;
@@ -52,17 +65,20 @@ DrawnArea& Area() {
 
 }  // namespace
 
-void GLDrawnAreaClear() {
+void GLDrawnAreaClear(GLDrawnSince mark) {
   DrawnArea& a = Area();
-  a.Fit();
-  std::fill(a.cells.begin(), a.cells.end(), 0);
+  a.Since(mark).Fill(0);
   a.open = false;
 }
 
 void GLDrawnAreaAll() {
-  DrawnArea& a = Area();
-  a.Fit();
-  std::fill(a.cells.begin(), a.cells.end(), 1);
+  for (Grid& g : Area().since) g.Fill(1);
+}
+
+void GLDrawnAreaRect(int left, int top, int right, int bottom) {
+  // Cells hold whole pixels: the last pixel is right - 1, bottom - 1.
+  Area().Mark(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - 1),
+              static_cast<float>(bottom - 1));
 }
 
 void GLDrawnAreaVertex(float x, float y) {
@@ -87,15 +103,15 @@ void GLDrawnAreaEndPrimitive(float margin) {
   a.Mark(a.x0 - margin, a.y0 - margin, a.x1 + margin, a.y1 + margin);
 }
 
-bool GLDrawnAreaEmpty() {
-  DrawnArea& a = Area();
+bool GLDrawnAreaEmpty(GLDrawnSince mark) {
+  Grid& a = Area().Since(mark);
   a.Fit();
   return std::none_of(a.cells.begin(), a.cells.end(), [](unsigned char c) { return c != 0; });
 }
 
-void GLForEachDrawnRect(int left, int top, int right, int bottom,
+void GLForEachDrawnRect(GLDrawnSince mark, int left, int top, int right, int bottom,
                         const std::function<void(int, int, int, int)>& visit) {
-  DrawnArea& a = Area();
+  Grid& a = Area().Since(mark);
   a.Fit();
   // Runs of marked cells along each band, a band grown down while the next
   // has the same runs.

@@ -385,6 +385,11 @@ void TGLGraphicsDriver::Flip(int sync) {
   WaitForPreviousFrame(rec);
 }
 
+unsigned GLCurrentSurfaceFramebuffer() {
+  const TGLContextRecord* rec = State().current;
+  return rec && rec != State().shared.get() ? rec->fbo : 0;
+}
+
 void TGLGraphicsDriver::SwapSharedContext() {
   ToggleSharedContext();
 }

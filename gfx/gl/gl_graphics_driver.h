@@ -53,6 +53,9 @@ class TGLGraphicsDriver : public TGraphicsDriver {
 
 std::shared_ptr<TGLGraphicsDriver> GLGraphicsDriver();
 
+// The framebuffer object the current surface is drawn into; 0 when it is
+// drawn straight into a back buffer, whose pixels a swap does not keep.
+unsigned GLCurrentSurfaceFramebuffer();
 // Calls the window system's swap-interval extension; ignored when missing.
 void SetSwapInterval(int interval);
 // The interval the last present asked for (-1 before the first).

@@ -1,6 +1,7 @@
 #pragma once
 // An image frame as an OpenGL texture made in the shared context.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ class TGLImageFrame : public TImageFrame {
 class TGLLayerFrame : public TGLImageFrame {
  public:
   std::optional<TGLRowRun> row_run;
+  // Tells layers apart even when a texture name is handed out again.
+  uint64_t id = 0;
 };
 
 // Powers of two at or above w and h, halved while `accepted` refuses them.

@@ -156,7 +156,7 @@ bool GLDrawRowRun(const std::vector<float>& lines, const std::vector<float>& poi
   const int right = run.right + 1, bottom = run.top + 2 * run.rows - 1;
   glBegin(GL_QUADS);
   if (only_drawn_area) {
-    GLForEachDrawnRect(run.left, run.top, right, bottom,
+    GLForEachDrawnRect(GLDrawnSince::kRun, run.left, run.top, right, bottom,
                        [&run](int x0, int y0, int x1, int y1) { RunQuad(run, x0, y0, x1, y1); });
   } else {
     RunQuad(run, run.left, run.top, right, bottom);
@@ -168,7 +168,8 @@ bool GLDrawRowRun(const std::vector<float>& lines, const std::vector<float>& poi
   } else {
     glDisable(GL_ALPHA_TEST);
   }
+  if (!only_drawn_area) GLDrawnAreaRect(run.left, run.top, right, bottom);
   GLSetSurfaceRowRun(whole_surface ? &run : nullptr);
-  GLDrawnAreaClear();
+  GLDrawnAreaClear(GLDrawnSince::kRun);
   return true;
 }

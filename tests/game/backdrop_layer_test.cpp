@@ -2,12 +2,15 @@
 // back, and so is the menu's picture over it: every frame must come out
 // exactly as if it had been drawn in full, and the drawing state after it
 // must be the same too.
+#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "game/playfield/star.h"
 #include "game/shell/assets.h"
@@ -231,6 +234,71 @@ TEST_F(BackdropLayer, ReopenedGraphicsDropTheLayersAndMatchAgain) {
   ASSERT_TRUE(stereo_test::OpenScreen());
   EXPECT_EQ(CachedLayerCount(), 0);
   ExpectCachedFrameMatches(0, "Off after reopening at 1:1");
+}
+
+// A surface drawn into a framebuffer of our own (a scaled window) keeps its
+// pixels from one frame to the next: the backdrop is put back only where the
+// last frame drew over it.
+TEST_F(BackdropLayer, OnAScaledSurfaceOnlyWhatWasDrawnOverIsPutBack) {
+  CloseGraphics(PrimaryGraphics());
+  SetGraphicsWindowScale(2);
+  const bool reopened = OpenGraphics(640, 480, 0, 0, GFX_BACKBUFFER) != nullptr;
+  SetGraphicsWindowScale(1);
+  ASSERT_TRUE(reopened) << GraphicsError();
+  UseGlasses(0);
+  SetDrawFont(game_font);
+  // Frames as the main loop draws them, with no clear between them and
+  // things moving about.
+  const auto overlays = [](int i) {
+    DrawImageFrame(img_ship, static_cast<float>(100 + 90 * i), static_cast<float>(200 + 30 * i));
+    SetBlend(BLEND_ALPHA);
+    SetAlpha(0.5f);
+    DrawRect(static_cast<float>(50 * i), static_cast<float>(400 - 40 * i), 60, 20);
+    SetAlpha(1);
+    draw_hud();
+    draw_scanlines(5);
+    draw_title();
+  };
+  const auto frame = [&overlays](int i) {
+    draw_backdrop(0, 5);
+    overlays(i);
+    auto pixels = stereo_test::GrabScreen();
+    Flip(0);
+    return pixels;
+  };
+  constexpr int kFrames = 4;
+  std::vector<std::shared_ptr<TPixmap>> full;
+  SetLayersEnabled(false);
+  for (int i = 0; i < kFrames; ++i) full.push_back(frame(i));
+  SetLayersEnabled(true);
+  DropCachedLayers();
+  for (int i = 0; i < kFrames; ++i) EXPECT_TRUE(SamePixels(*full[i], *frame(i))) << "frame " << i;
+
+  // The copy covers what the last frame drew over, not the whole surface.
+  std::vector<GLfloat> fed(16384);
+  glFeedbackBuffer(static_cast<GLsizei>(fed.size()), GL_2D, fed.data());
+  glRenderMode(GL_FEEDBACK);
+  draw_backdrop(0, 5);
+  const int n = glRenderMode(GL_RENDER);
+  ASSERT_GT(n, 0);
+  double area = 0;
+  for (int i = 0; i < n;) {
+    ASSERT_EQ(fed[i++], GL_POLYGON_TOKEN);
+    const int corners = static_cast<int>(fed[i++]);
+    for (int k = 1; k + 1 < corners; ++k) {
+      const GLfloat* a = &fed[i];
+      const GLfloat* b = &fed[i + 2 * k];
+      const GLfloat* c = &fed[i + 2 * k + 2];
+      area += std::abs((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1])) / 2;
+    }
+    i += 2 * corners;
+  }
+  EXPECT_GT(area, 0);
+  EXPECT_LT(area, 640.0 * 480.0 / 2);
+  overlays(kFrames);
+
+  CloseGraphics(PrimaryGraphics());
+  ASSERT_TRUE(stereo_test::OpenScreen());
 }
 
 // The menu keeps the backdrop with its title, caption and rows as one layer.
