@@ -121,6 +121,10 @@ bool start_game(const GameOptions& options, std::string& error) {
   }
   replay_log.glasses_mode = glasses_mode;
   replay_log.best_score = player.best_sc;
+  // The menu's picture, with row 0 under the pointer where the menu puts it,
+  // is drawn and kept now, behind the intro's first frame: else the first
+  // menu frame draws it all, backdrop included, and stalls.
+  draw_menu_picture(0);
   play_intro(-25);
   player.level = 1;
   GameState = kStateMenu;
