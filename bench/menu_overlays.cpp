@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/embedded_assets.h"
+#include "bench/game_pictures.h"
 #include "game/playfield/star.h"
 #include "game/shell/assets.h"
 #include "game/shell/backdrop.h"
@@ -63,12 +63,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no surface: %s\n", GraphicsError().c_str());
     return 1;
   }
-  for (const EmbeddedAsset& asset : EmbeddedAssets())
-    RegisterEmbeddedResource(asset.name, asset.data, static_cast<int>(asset.size()));
-  SetDefaultImageFlags(11);
-  load_images();
-  SeedRandom(1);
-  star_tag::create_all();
+  LoadGamePictures();
   glasses_mode = 0;
   apply_glasses(stereo, 1);
   GameState = kStateMenu;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "assets/embedded_assets.h"
+#include "bench/game_pictures.h"
 #include "game/playfield/star.h"
 #include "game/shell/assets.h"
 #include "game/shell/backdrop.h"
@@ -26,14 +26,9 @@ const char* const kTrueType = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 bool Setup() {
   static const bool ready = [] {
     if (!OpenGraphics(640, 480, 0, 0, GFX_BACKBUFFER)) return false;
-    for (const EmbeddedAsset& asset : EmbeddedAssets())
-      RegisterEmbeddedResource(asset.name, asset.data, static_cast<int>(asset.size()));
-    SetDefaultImageFlags(11);
-    load_images();
-    SeedRandom(1);
-    star_tag::create_all();
+    const bool loaded = LoadGamePictures();
     apply_glasses(stereo, 1);
-    return img_background != nullptr;
+    return loaded;
   }();
   return ready;
 }

@@ -1,0 +1,22 @@
+#pragma once
+// The game's pictures and star field as the game sets them up, from the
+// embedded assets, for benchmarks that draw whole frames.
+
+#include "assets/embedded_assets.h"
+#include "game/playfield/star.h"
+#include "game/shell/assets.h"
+#include "game/stereo/korveldraw.h"
+#include "gfx/embedded_resources.h"
+#include "gfx/image.h"
+#include "platform/random.h"
+
+// Call with the graphics open; false when the pictures are not linked in.
+inline bool LoadGamePictures() {
+  for (const EmbeddedAsset& asset : EmbeddedAssets())
+    RegisterEmbeddedResource(asset.name, asset.data, static_cast<int>(asset.size()));
+  SetDefaultImageFlags(11);
+  load_images();
+  SeedRandom(1);
+  star_tag::create_all();
+  return img_background != nullptr;
+}
