@@ -1,6 +1,7 @@
 #include "game/shell/backdrop.h"
 
 #include <cstdint>
+#include <functional>
 
 #include "game/playfield/star.h"
 #include "game/shell/assets.h"
@@ -45,6 +46,19 @@ void draw_backdrop_picture(int dim) {
   }
 }
 
+// The scan lines a kept picture carries: drawn unscaled and unturned, as the
+// frame's own are at its end, whatever the picture left.
+void draw_kept_scanlines(int level) {
+  float scale_x = 1, scale_y = 1;
+  GetDrawScale(scale_x, scale_y);
+  const float rotation = GetDrawRotation();
+  SetDrawScale(1, 1);
+  SetDrawRotation(0);
+  draw_scanlines(level);
+  SetDrawRotation(rotation);
+  SetDrawScale(scale_x, scale_y);
+}
+
 int layers_mode = -1;  // glasses mode the cached layers were drawn in
 
 }  // namespace
@@ -77,16 +91,25 @@ void draw_backdrop(int dim, int scan_level) {
     DropCachedLayers();
     layers_mode = glasses_mode;
   }
-  const uint64_t key = backdrop_layer_key(dim, scan_level);
+  draw_kept_picture(
+      backdrop_layer_key(dim, scan_level), scan_level,
+      [dim] {
+        draw_backdrop_picture(dim);
+        SetAlpha(1);
+      },
+      [dim] { leave_backdrop_state(dim); });
+}
+
+void draw_kept_picture(uint64_t key, int scan_level, const std::function<void()>& draw,
+                       const std::function<void()>& leave_state) {
   if (DrawCachedLayer(key)) {
-    leave_backdrop_state(dim);
+    leave_state();
     return;
   }
-  draw_backdrop_picture(dim);
-  SetAlpha(1);
+  draw();
   if (scan_level != 0 && CanCacheLayers()) {
     draw_kept_scanlines(scan_level);
-    leave_backdrop_state(dim);
+    leave_state();
   }
   CacheLayer(key);
 }
@@ -120,17 +143,6 @@ void draw_scanlines(int level) {
   for (int y = 1; y < 480; y += 2)
     DrawLine(0, static_cast<float>(y), 639, static_cast<float>(y), 1);
   SetBlend(BLEND_MASK);
-}
-
-void draw_kept_scanlines(int level) {
-  float scale_x = 1, scale_y = 1;
-  GetDrawScale(scale_x, scale_y);
-  const float rotation = GetDrawRotation();
-  SetDrawScale(1, 1);
-  SetDrawRotation(0);
-  draw_scanlines(level);
-  SetDrawRotation(rotation);
-  SetDrawScale(scale_x, scale_y);
 }
 
 void draw_title() {

@@ -135,7 +135,7 @@ bool start_game(const GameOptions& options, std::string& error) {
 
 void main_loop_pass() {
   // The menu draws its own backdrop: it keeps it as one picture with its text.
-  if (GameState != kStateMenu) draw_backdrop(0, 5);
+  if (GameState != kStateMenu) draw_backdrop(0, kFrameScanLevel);
   switch (GameState) {
     case kStatePlaying:
       play_frame();
@@ -153,7 +153,7 @@ void main_loop_pass() {
       break;
   }
   draw_hud();
-  draw_scanlines(5);
+  draw_scanlines(kFrameScanLevel);
   draw_title();
   present_frame();
   wait_while_suspended();

@@ -22,8 +22,8 @@ int play_intro(int dy) {
   int frames = 0;
 
   do {
-    draw_backdrop(1, 10);
-    draw_scanlines(10);
+    draw_backdrop(1, kSequenceScanLevel);
+    draw_scanlines(kSequenceScanLevel);
     SetColor(255, 255, 255);
     if (glasses_mode != 0) {
       stereo.sip(4, alpha, 0, scale, scale);

@@ -14,15 +14,12 @@
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
 #include "gfx/font.h"
-#include "gfx/layer.h"
 #include "platform/input.h"
 
 namespace {
 
 constexpr int kFirstRowY = 210;
 constexpr int kRowPitch = 40;
-// The main loop ends every frame with these scan lines.
-constexpr int kMenuScanLevel = 5;
 
 std::string row_text(int row) {
   switch (row) {
@@ -95,7 +92,7 @@ void draw_rows(int sel) {
 // only when the pointer moves to another row or a setting changes.
 uint64_t menu_layer_key(int sel) {
   layer_key key;
-  key.add(backdrop_layer_key(0, kMenuScanLevel));
+  key.add(backdrop_layer_key(0, kFrameScanLevel));
   key.add(sel >= 0 && sel < 5 ? sel : -1);
   for (int row = 0; row < 5; ++row) key.add(std::string_view(row_text(row)));
   key.add(std::string_view(version_caption));
@@ -115,20 +112,15 @@ void draw_menu_picture(int sel) {
     SetDrawScale(s, s);
     set_row_colour(sel == 4);
   };
-  const uint64_t key = menu_layer_key(sel);
-  if (DrawCachedLayer(key)) {
-    leave_rows_state();
-    return;
-  }
-  draw_backdrop(0, kMenuScanLevel);
-  draw_title_text();
-  draw_version();
-  draw_rows(sel);
-  if (CanCacheLayers()) {
-    draw_kept_scanlines(kMenuScanLevel);
-    leave_rows_state();
-  }
-  CacheLayer(key);
+  draw_kept_picture(
+      menu_layer_key(sel), kFrameScanLevel,
+      [sel] {
+        draw_backdrop(0, kFrameScanLevel);
+        draw_title_text();
+        draw_version();
+        draw_rows(sel);
+      },
+      leave_rows_state);
 }
 
 namespace {

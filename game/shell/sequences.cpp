@@ -22,7 +22,7 @@ constexpr int kDeathFrames = 250;
 
 void finish_frame() {
   draw_hud();
-  draw_scanlines(10);
+  draw_scanlines(kSequenceScanLevel);
   present_frame();
   wait_while_suspended();
 }
@@ -31,7 +31,7 @@ void finish_frame() {
 
 void death_sequence() {
   for (int frame = 0; frame < kDeathFrames; ++frame) {
-    draw_backdrop(0, 10);
+    draw_backdrop(0, kSequenceScanLevel);
     for (const auto& astro : astro_list) astro->update();
     for (const auto& shot : shot_list) shot->update();
     for (const auto& particle : particle_list) particle->update();
@@ -61,7 +61,7 @@ void game_over() {
     effects_channel->Stop();
   }
   do {
-    draw_backdrop(0, 10);
+    draw_backdrop(0, kSequenceScanLevel);
     SetDrawScale(text_fx_scale, text_fx_scale);
     SetBlend(3);
     SetAlpha(text_fx_alpha);
