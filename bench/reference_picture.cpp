@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/textured_quad.h"
 #include "gfx/pixmap.h"
 #include "gfx/pixmap_loader.h"
 #include "platform/clock.h"
@@ -104,16 +105,7 @@ void DrawFrame(const Placement& p, int drawable_w, int drawable_h, bool bars) {
   const float u1 = static_cast<float>(kWidth) / 1024, v1 = static_cast<float>(kHeight) / 512;
   const float x0 = static_cast<float>(p.x), y0 = static_cast<float>(p.y);
   const float x1 = x0 + static_cast<float>(p.w), y1 = y0 + static_cast<float>(p.h);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(x0, y0);
-  glTexCoord2f(u1, 0);
-  glVertex2f(x1, y0);
-  glTexCoord2f(u1, v1);
-  glVertex2f(x1, y1);
-  glTexCoord2f(0, v1);
-  glVertex2f(x0, y1);
-  glEnd();
+  TexturedQuad(x0, y0, x1, y1, u1, v1);
 }
 
 // Software pacing at 60 Hz as the engine's Flip does it: 16 or 17 ms a frame

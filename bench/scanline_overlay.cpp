@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/textured_quad.h"
+
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
@@ -117,19 +119,6 @@ Scene MakeScene() {
     for (int x = 0; x < 1024; ++x) std::memcpy(&full[(y * 1024 + x) * 4], rows.data(), 4);
   s.rows_full = MakeTexture(1024, 512, full, GL_CLAMP_TO_EDGE);
   return s;
-}
-
-void TexturedQuad(float x0, float y0, float x1, float y1, float u1, float v1) {
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(x0, y0);
-  glTexCoord2f(u1, 0);
-  glVertex2f(x1, y0);
-  glTexCoord2f(u1, v1);
-  glVertex2f(x1, y1);
-  glTexCoord2f(0, v1);
-  glVertex2f(x0, y1);
-  glEnd();
 }
 
 // The opaque 1:1 picture under everything (the backdrop layer).
