@@ -7,6 +7,7 @@
 #include "game/shell/file_locations.h"
 #include "game/shell/game.h"
 #include "game/shell/options.h"
+#include "game/version.h"
 #include "platform/paths.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(usage_text(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("quasarok " QK_VERSION);
     return 0;
   }
   if (options.headless) {

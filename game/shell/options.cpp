@@ -17,6 +17,7 @@ const char* usage_text() {
          "  --headless      no visible window and no sound device\n"
          "  --report        print the final state of the game at exit\n"
          "  --stats         print frame times, CPU and memory in one line at exit\n"
+         "  --version       print the version\n"
          "  --help          show this text\n"
          "\n"
          "Keys: left/right arrows turn, up arrow thrusts, left Ctrl fires,\n"
@@ -50,6 +51,8 @@ GameOptions parse_options(int argc, const char* const* argv) {
       options.report = true;
     } else if (arg == "--stats") {
       options.stats = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else {

@@ -8,6 +8,7 @@ struct GameOptions {
   int scale = 1;          // window pixels per surface pixel, with windowed
   bool smooth = false;    // full screen: fill the display instead of a whole multiple
   bool help = false;
+  bool version = false;   // print the version and end
   std::string record;     // write the game's input here
   std::string replay;     // play this recorded game back
   bool fast = false;      // no frame pacing

@@ -104,6 +104,10 @@ files)
   done
   version=$(sed -n 's/^project(Quasarok3D VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
   grep -q "Quasarok 3D $version" "$prefix/share/man/man6/quasarok.6" || fail "man page version"
+  printed=$("$program" --version)
+  rc=$?
+  [ $rc -eq 0 ] && [ "$printed" = "quasarok $version" ] ||
+    fail "--version printed '$printed' with status $rc, not 'quasarok $version' with 0"
   grep -q "release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
     fail "AppStream release version"
   ;;
