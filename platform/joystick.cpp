@@ -1,6 +1,7 @@
 // Joystick ports over a TJoystickDriver: axes, hat and button presses counted
 // on the edges seen between two reads.
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct Joysticks {
     for (size_t port = 0; port < ids.size(); ++port) ids[port] = static_cast<int32_t>(port);
   }
   std::shared_ptr<TJoystickDriver> driver;
-  std::array<int32_t, 256> ids{};  // port -> platform id
+  std::array<int32_t, kJoystickMaxDevices> ids{};  // port -> platform id
   std::array<uint32_t, kJoystickPorts> buttons{};
   std::array<std::array<float, 16>, kJoystickPorts> axes{};
   std::array<std::array<int32_t, kJoystickPorts>, kJoystickButtons> hits{};  // [button][port]
@@ -85,7 +86,9 @@ int32_t CountJoysticks() {
   Joysticks& s = State();
   TJoystickDriver& driver = Driver();
   int32_t found = 0;
-  const int32_t devices = driver.DeviceCount();
+  // A driver (or a recording of one) claiming more devices than a machine
+  // has must not cost a slot and a question for each.
+  const int32_t devices = std::clamp(driver.DeviceCount(), 0, kJoystickMaxDevices);
   std::vector<int32_t> absent;
   for (int32_t id = 0; id < devices; ++id) {
     if (!driver.Present(id)) {

@@ -13,6 +13,9 @@ struct TJoystickReading {
   uint32_t hat = 65535;  // hundredths of a degree clockwise from up; >36000 centred
 };
 
+// More devices than any machine has; a driver's count is cut to this.
+inline constexpr int32_t kJoystickMaxDevices = 256;
+
 class TJoystickDriver {
  public:
   virtual ~TJoystickDriver() = default;

@@ -6,23 +6,176 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <limits>
 #include <sstream>
+#include <streambuf>
+#include <string_view>
 
 #include "platform/event.h"
 #include "platform/file_replace.h"
 
 namespace {
 
-bool parse_read(std::istringstream& in, ReplayJoystickRead& read) {
+// A file read a few KB at a time: the first line is judged before the rest
+// is read, and nothing holds the whole file.
+class FileInput : public std::streambuf {
+ public:
+  explicit FileInput(int fd) : fd_(fd) {}
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    // A file that grows while it is read stops at the bound all the same.
+    const long left = kReplayMaxBytes - total_;
+    if (left <= 0) return traits_type::eof();
+    const size_t want = std::min(buffer_.size(), static_cast<size_t>(left));
+    ssize_t n;
+    do {
+      n = ::read(fd_, buffer_.data(), want);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return traits_type::eof();
+    total_ += n;
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  int fd_;
+  long total_ = 0;
+  std::array<char, 4096> buffer_;
+};
+
+// The space-separated fields of one line, read as bounded numbers.
+class Fields {
+ public:
+  explicit Fields(std::string_view line) : rest_(line) {}
+
+  std::string_view word() {
+    const size_t start = rest_.find_first_not_of(kSpace);
+    if (start == std::string_view::npos) {
+      rest_ = {};
+      return {};
+    }
+    rest_.remove_prefix(start);
+    const size_t end = std::min(rest_.find_first_of(kSpace), rest_.size());
+    const std::string_view w = rest_.substr(0, end);
+    rest_.remove_prefix(end);
+    return w;
+  }
+
+  // False when the field is missing, not a whole number, or outside lo..hi.
+  template <typename T>
+  bool number(T& out, T lo = std::numeric_limits<T>::min(), T hi = std::numeric_limits<T>::max()) {
+    const std::string_view w = word();
+    T value{};
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+    if (w.empty() || ec != std::errc{} || end != w.data() + w.size() || value < lo || value > hi)
+      return false;
+    out = value;
+    return true;
+  }
+
+ private:
+  static constexpr std::string_view kSpace = " \t\r\v\f";
+  std::string_view rest_;
+};
+
+// What a line kind adds to the log; empty when it was sound, else why not.
+using ReadRecord = std::string (*)(Fields&, ReplayLog&);
+
+std::string read_seed(Fields& f, ReplayLog& log) {
+  return f.number(log.seed) ? "" : "bad seed";
+}
+
+std::string read_best(Fields& f, ReplayLog& log) {
+  // Scores never go below 0, so neither does a best score.
+  return f.number<int32_t>(log.best_score, 0) ? "" : "bad best score";
+}
+
+std::string read_glasses(Fields& f, ReplayLog& log) {
+  return f.number<int32_t>(log.glasses_mode, 0, 4) ? "" : "bad glasses mode";
+}
+
+std::string read_event(Fields& f, ReplayLog& log) {
+  ReplayEvent e;
+  if (!f.number(e.frame, 0L, kReplayMaxFrames) || !f.number<int32_t>(e.poll, 0) ||
+      !f.number(e.id) || !f.number(e.data) || !f.number(e.mods) || !f.number(e.x) || !f.number(e.y))
+    return "bad event";
+  // Positions and wheel steps beyond what any pointer reports would only
+  // overflow the sums made with them.
+  e.x = ClampEventValue(e.x);
+  e.y = ClampEventValue(e.y);
+  if (e.id == EVENT_MOUSEWHEEL) e.data = ClampEventValue(e.data);
+  if (!log.events.empty()) {
+    const ReplayEvent& last = log.events.back();
+    if (e.frame < last.frame || (e.frame == last.frame && e.poll < last.poll))
+      return "events out of order";
+  }
+  log.events.push_back(e);
+  return "";
+}
+
+std::string read_joystick_answer(Fields& f, ReplayLog& log) {
+  // A count of devices or a yes/no for one; more devices than a machine can
+  // have would only make the game ask about each.
+  int32_t answer = 0;
+  if (!f.number<int32_t>(answer, 0, kJoystickMaxDevices)) return "bad joystick answer";
+  log.joystick_answers.push_back(answer);
+  return "";
+}
+
+std::string read_joystick_read(Fields& f, ReplayLog& log) {
+  ReplayJoystickRead read;
   int ok = 0;
   TJoystickReading& r = read.reading;
-  in >> read.index >> ok >> r.buttons >> r.hat;
-  for (auto& v : r.axis_pos) in >> v;
-  for (auto& v : r.axis_min) in >> v;
-  for (auto& v : r.axis_max) in >> v;
+  if (!f.number(read.index, 0L) || !f.number(ok, 0, 1) || !f.number(r.buttons) || !f.number(r.hat))
+    return "bad joystick read";
+  for (auto* axes : {r.axis_pos, r.axis_min, r.axis_max}) {
+    for (int a = 0; a < 6; ++a) {
+      if (!f.number(axes[a])) return "bad joystick read";
+    }
+  }
+  // A hat points somewhere on the circle, or is centred.
+  if (r.hat > 36000 && r.hat != 65535) return "bad joystick hat";
   read.ok = ok != 0;
-  return static_cast<bool>(in) && read.index >= 0 && (ok == 0 || ok == 1);
+  if (!log.joystick_reads.empty() && read.index <= log.joystick_reads.back().index)
+    return "joystick reads out of order";
+  log.joystick_reads.push_back(read);
+  return "";
+}
+
+std::string read_end(Fields& f, ReplayLog& log) {
+  // Bounded separately below, with a message of its own.
+  return f.number(log.end_frame, 0L) ? "" : "bad end record";
+}
+
+// Every kind of line, with the versions that have it. A header line must
+// come exactly once: a second one would silently change the game played.
+struct LineKind {
+  std::string_view tag;
+  int since, until;  // versions
+  bool header;
+  ReadRecord read;
+};
+
+constexpr LineKind kLineKinds[] = {
+    {"seed", 1, 1, true, read_seed},
+    {"best", 1, 1, true, read_best},
+    {"glasses", 1, 1, true, read_glasses},
+    {"e", 1, 1, false, read_event},
+    {"jc", 1, 1, false, read_joystick_answer},
+    {"jr", 1, 1, false, read_joystick_read},
+    {"end", 1, 1, false, read_end},
+};
+constexpr size_t kKinds = std::size(kLineKinds);
+
+const LineKind* find_kind(std::string_view tag, int version) {
+  for (const LineKind& kind : kLineKinds) {
+    if (kind.tag == tag && version >= kind.since && version <= kind.until) return &kind;
+  }
+  return nullptr;
 }
 
 // One line without its LF. False at the end of the data; a line longer than
@@ -56,7 +209,6 @@ bool read_replay(const std::string& path, ReplayLog& log, std::string& error) {
     return false;
   }
   struct stat st;
-  std::string text;
   bool ok = ::fstat(fd, &st) == 0;
   if (!ok) {
     error = "cannot open replay " + path + " (" + std::strerror(errno) + ")";
@@ -68,20 +220,12 @@ bool read_replay(const std::string& path, ReplayLog& log, std::string& error) {
     ok = false;
   }
   if (ok) {
-    text.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < text.size()) {
-      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    text.resize(got);
+    FileInput buffer(fd);
+    std::istream in(&buffer);
+    ok = parse_replay(in, path, log, error);
   }
   ::close(fd);
-  if (!ok) return false;
-  std::istringstream in(std::move(text));
-  return parse_replay(in, path, log, error);
+  return ok;
 }
 
 bool parse_replay(std::istream& file, const std::string& path, ReplayLog& log, std::string& error) {
@@ -99,11 +243,10 @@ bool parse_replay(std::istream& file, const std::string& path, ReplayLog& log, s
     return false;
   }
   ++line_no;
+  int version = 0;
   {
-    std::istringstream in(line);
-    std::string magic;
-    int version = 0;
-    if (!(in >> magic >> version) || magic != "quasarok-replay") {
+    Fields first(line);
+    if (first.word() != "quasarok-replay" || !first.number(version)) {
       error = path + " is not a Quasarok 3D replay";
       return false;
     }
@@ -114,68 +257,34 @@ bool parse_replay(std::istream& file, const std::string& path, ReplayLog& log, s
     }
   }
 
-  bool have_seed = false, have_best = false, have_glasses = false;
+  std::array<bool, kKinds> seen{};
   while (read_line(file, line, too_long)) {
     ++line_no;
     if (log.end_frame >= 0) return corrupt("data after the end record");
-    std::istringstream in(line);
-    std::string tag;
-    in >> tag;
-    if (tag == "seed") {
-      have_seed = static_cast<bool>(in >> log.seed);
-      if (!have_seed) return corrupt("bad seed");
-    } else if (tag == "best") {
-      have_best = static_cast<bool>(in >> log.best_score);
-      if (!have_best) return corrupt("bad best score");
-    } else if (tag == "glasses") {
-      have_glasses = static_cast<bool>(in >> log.glasses_mode);
-      if (!have_glasses || log.glasses_mode < 0 || log.glasses_mode > 4)
-        return corrupt("bad glasses mode");
-    } else if (tag == "e") {
-      ReplayEvent e;
-      if (!(in >> e.frame >> e.poll >> e.id >> e.data >> e.mods >> e.x >> e.y) || e.frame < 0 ||
-          e.frame > kReplayMaxFrames || e.poll < 0)
-        return corrupt("bad event");
-      // Positions and wheel steps beyond what any pointer reports would only
-      // overflow the sums made with them.
-      e.x = ClampEventValue(e.x);
-      e.y = ClampEventValue(e.y);
-      if (e.id == EVENT_MOUSEWHEEL) e.data = ClampEventValue(e.data);
-      if (!log.events.empty()) {
-        const ReplayEvent& last = log.events.back();
-        if (e.frame < last.frame || (e.frame == last.frame && e.poll < last.poll))
-          return corrupt("events out of order");
-      }
-      log.events.push_back(e);
-    } else if (tag == "jc") {
-      int32_t answer = 0;
-      if (!(in >> answer)) return corrupt("bad joystick answer");
-      log.joystick_answers.push_back(answer);
-    } else if (tag == "jr") {
-      ReplayJoystickRead read;
-      if (!parse_read(in, read)) return corrupt("bad joystick read");
-      if (!log.joystick_reads.empty() && read.index <= log.joystick_reads.back().index)
-        return corrupt("joystick reads out of order");
-      log.joystick_reads.push_back(read);
-    } else if (tag == "end") {
-      if (!(in >> log.end_frame) || log.end_frame < 0) return corrupt("bad end record");
-      if (log.end_frame > kReplayMaxFrames) {
-        error = "replay " + path + " ends after more than 24 hours of play";
-        return false;
-      }
-    } else {
-      return corrupt("unknown record '" + tag + "'");
+    Fields fields(line);
+    const std::string_view tag = fields.word();
+    const LineKind* kind = find_kind(tag, version);
+    if (!kind) return corrupt("unknown record '" + std::string(tag) + "'");
+    bool& before = seen[static_cast<size_t>(kind - kLineKinds)];
+    if (kind->header && before) return corrupt("a second '" + std::string(tag) + "' record");
+    before = true;
+    if (const std::string why = kind->read(fields, log); !why.empty()) return corrupt(why);
+    if (const std::string_view rest = fields.word(); !rest.empty())
+      return corrupt("unexpected '" + std::string(rest) + "'");
+    if (log.end_frame > kReplayMaxFrames) {
+      error = "replay " + path + " ends after more than 24 hours of play";
+      return false;
     }
-    std::string rest;
-    if (in >> rest) return corrupt("unexpected '" + rest + "'");
   }
   if (too_long) {
     ++line_no;
     return corrupt("line longer than " + std::to_string(kReplayMaxLine) + " characters");
   }
-  if (!have_seed || !have_best || !have_glasses) {
-    error = "replay " + path + " lacks its start record";
-    return false;
+  for (size_t k = 0; k < kKinds; ++k) {
+    if (kLineKinds[k].header && !seen[k]) {
+      error = "replay " + path + " lacks its start record";
+      return false;
+    }
   }
   if (log.end_frame < 0) {
     error = "replay " + path + " is truncated (no end record)";

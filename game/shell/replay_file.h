@@ -3,13 +3,14 @@
 // input the game saw, with the frame and the poll within the frame at which it
 // saw it. Text, one record a line:
 //
-//   quasarok-replay 1          format and version
-//   seed S                     the random seed
-//   best B                     best score at the start
-//   glasses G                  glasses mode at the start
+//   quasarok-replay 1          format and version, the first line
+//   seed S                     the random seed                  } once each,
+//   best B                     best score at the start (>= 0)   } anywhere
+//   glasses G                  glasses mode at the start (0-4)  }
 //   e F P ID DATA MODS X Y     an input event seen at poll P of frame F
 //   jc V                       an answer of the joystick driver's count or
 //                              presence question, in the order asked
+//                              (0 .. kJoystickMaxDevices)
 //   jr K OK BUTTONS HAT A0..A5 MIN0..MIN5 MAX0..MAX5
 //                              joystick read number K (counted from 0) and
 //                              every read after it answer this, until the
@@ -20,9 +21,9 @@
 // frame 0); polls count the input polls since the last present.
 
 #include <cstdint>
+#include <deque>
 #include <istream>
 #include <string>
-#include <vector>
 
 #include "platform/joystick_driver.h"
 
@@ -49,14 +50,18 @@ struct ReplayLog {
   int32_t seed = 0;
   int32_t best_score = 0;
   int32_t glasses_mode = 0;
-  std::vector<ReplayEvent> events;
-  std::vector<int32_t> joystick_answers;
-  std::vector<ReplayJoystickRead> joystick_reads;
+  // Deques: a long recording grows in blocks instead of doubling (and
+  // copying) one array, so reading it needs little more than the records.
+  std::deque<ReplayEvent> events;
+  std::deque<int32_t> joystick_answers;
+  std::deque<ReplayJoystickRead> joystick_reads;
   long end_frame = -1;
 };
 
 // False with a one-line reason when the file is missing, not a regular file,
-// truncated, corrupt, out of bounds or of another version.
+// truncated, corrupt, out of bounds or of another version. The file is read
+// as a stream: a foreign file is refused after its first few KB, and memory
+// follows the records kept, never the file's size.
 bool read_replay(const std::string& path, ReplayLog& log, std::string& error);
 // The same from any stream; `name` is what the messages call it.
 bool parse_replay(std::istream& in, const std::string& name, ReplayLog& log, std::string& error);

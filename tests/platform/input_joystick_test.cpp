@@ -157,6 +157,25 @@ TEST_F(InputJoystickFake, OutOfRangePortsAndButtonsReadZero) {
   EXPECT_TRUE(fake->reads.empty());  // nothing polled for a bad port or button
 }
 
+// A driver (or a recording standing in for one) that claims billions of
+// devices is asked about the first kJoystickMaxDevices only.
+TEST_F(InputJoystickFake, AbsurdDeviceCountsAreCut) {
+  struct Boastful : TJoystickDriver {
+    int32_t count;
+    int64_t asked = 0;
+    explicit Boastful(int32_t n) : count(n) {}
+    int32_t DeviceCount() override { return count; }
+    bool Present(int32_t) override { return ++asked, false; }
+    bool Read(int32_t, TJoystickReading&) override { return false; }
+  };
+  for (int32_t count : {INT32_MAX, -5}) {
+    auto boastful = std::make_shared<Boastful>(count);
+    SetJoystickDriver(boastful);
+    EXPECT_EQ(CountJoysticks(), 0) << count;
+    EXPECT_LE(boastful->asked, kJoystickMaxDevices) << count;
+  }
+}
+
 // The same through SDL, with a virtual device of a kind SDL has no mapping
 // for: read raw, as an old desktop joystick.
 class InputJoystickSDL : public ::testing::Test {

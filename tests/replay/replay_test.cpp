@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,10 +22,12 @@ struct GameRun {
   std::string out;
 };
 
-GameRun RunGame(const std::string& args) {
+// `limits`: ulimit options for the program's shell, applied before it starts.
+GameRun RunGame(const std::string& args, const std::string& limits = "") {
   // A hang shows as status 124 instead of stalling the suite.
-  const std::string command =
-      "timeout -k 5 60 " + std::string(QK_GAME_PROGRAM) + " " + args + " 2>&1";
+  const std::string command = (limits.empty() ? "" : "ulimit " + limits + " && ") +
+                              "timeout -k 5 60 " + std::string(QK_GAME_PROGRAM) + " " + args +
+                              " 2>&1";
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -198,4 +201,31 @@ TEST(Replay, ExtremeInputValuesPlayThrough) {
     EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 3) << name << ": " << run.out;
     EXPECT_NE(run.out.find("playfield_hash"), std::string::npos) << name << ": " << run.out;
   }
+}
+
+// Every hostile recording we know of, and a 1000 MB sparse file, is refused
+// (status 2) or played (0 or 3) in 512 MB of address space: none makes the
+// program allocate what the file merely claims.
+TEST(Replay, HostileRecordingsFitIn512MB) {
+#ifdef QK_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve terabytes of address space";
+#endif
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("qk_replay_hostile_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string sparse = (dir / "sparse.qkr").string();
+  { std::ofstream(sparse) << ""; }
+  std::filesystem::resize_file(sparse, 1000L << 20);
+  std::vector<std::string> files = {sparse};
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(QK_REPLAY_DIR) + "/faults")) {
+    files.push_back(entry.path().string());
+  }
+  for (const std::string& file : files) {
+    const GameRun run = RunGame("--replay '" + file + "' --fast --headless", "-v 524288");
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 2 || run.exit_code == 3)
+        << file << ": status " << run.exit_code << "\n"
+        << run.out;
+  }
+  std::filesystem::remove_all(dir);
 }

@@ -4,7 +4,9 @@
 #include "game/shell/replay_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -44,6 +46,38 @@ bool Parse(const std::string& text, ReplayLog& log, std::string& error) {
 }
 
 const char kHead[] = "quasarok-replay 1\nseed 1\nbest 0\nglasses 0\n";
+
+long AddressSpaceBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long kb = 0;
+  while (status >> key) {
+    if (key == "VmSize:" && status >> kb) return kb * 1024;
+    status.ignore(1 << 10, '\n');
+  }
+  return 0;
+}
+
+// Reads `path` in a child whose address space may grow by `room` bytes only.
+// 0: read, 1: refused, anything else: the child ran out of memory or died.
+int ReadWithin(const std::string& path, long room) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlim_t limit = static_cast<rlim_t>(AddressSpaceBytes() + room);
+    const rlimit rl{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &rl) != 0) ::_exit(4);
+    try {
+      ReplayLog log;
+      std::string error;
+      ::_exit(read_replay(path, log, error) ? 0 : 1);
+    } catch (...) {
+      ::_exit(3);
+    }
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 }  // namespace
 
@@ -159,4 +193,80 @@ TEST_F(ReplayFile, WritingThroughALinkReplacesItsTarget) {
   EXPECT_EQ(back.end_frame, 3);
   ASSERT_EQ(back.events.size(), 1u);
   EXPECT_EQ(back.events[0].data, 27);
+}
+
+// Each refusal names the line and what is wrong with it; the limits sit just
+// where the game's own input ends.
+TEST_F(ReplayFile, HeaderAndCountsOutOfRangeAreRefused) {
+  const std::string jr_centred = "jr 0 1 0 65535 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  const struct {
+    std::string text;
+    const char* says;  // nullptr: accepted
+  } cases[] = {
+      {"quasarok-replay 1\nseed 1\nbest 0\nglasses 0\nseed 5\nend 1\n", "second 'seed'"},
+      {kHead + std::string("best 7\nend 1\n"), "second 'best'"},
+      {kHead + std::string("glasses 2\nend 1\n"), "second 'glasses'"},
+      {"quasarok-replay 1\nseed 1\nbest -1\nglasses 0\nend 1\n", "bad best score"},
+      {"quasarok-replay 1\nseed 1\nbest -2147483648\nglasses 0\nend 1\n", "bad best score"},
+      {"quasarok-replay 1\nseed 1\nbest 2147483647\nglasses 0\nend 1\n", nullptr},
+      {"quasarok-replay 1\nseed 1\nbest 0\nglasses 5\nend 1\n", "bad glasses mode"},
+      {"quasarok-replay 1\nseed 1\nbest 0\nend 1\n", "lacks its start record"},
+      {kHead + std::string("jc 256\njc 0\njc 1\nend 1\n"), nullptr},
+      {kHead + std::string("jc 257\nend 1\n"), "bad joystick answer"},
+      {kHead + std::string("jc -1\nend 1\n"), "bad joystick answer"},
+      {kHead + std::string("jc 2147483648\nend 1\n"), "bad joystick answer"},
+      {kHead + jr_centred + "end 1\n", nullptr},
+      {kHead + std::string("jr 0 1 0 36001 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nend 1\n"),
+       "bad joystick hat"},
+      {kHead + std::string("jr 0 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nend 1\n"),
+       "bad joystick read"},
+      {kHead + std::string("jr 0 1 4294967296 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nend 1\n"),
+       "bad joystick read"},
+      {kHead + std::string("jr 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nend 1\n"),
+       "bad joystick read"},
+      {kHead + std::string("e 1 -1 513 27 0 0 0\nend 1\n"), "bad event"},
+      {kHead + std::string("e 1 0 513 27 0 0 0 9\nend 1\n"), "unexpected '9'"},
+      {kHead + std::string("end 1\nend 1\n"), "data after the end"},
+  };
+  for (const auto& c : cases) {
+    ReplayLog log;
+    std::string error;
+    EXPECT_EQ(Parse(c.text, log, error), c.says == nullptr) << c.text << error;
+    if (c.says) {
+      EXPECT_NE(error.find(c.says), std::string::npos) << c.text << error;
+    }
+  }
+
+  for (const char* file : {"dup_header_best_min.qkr", "jc_count_intmax.qkr"}) {
+    ReplayLog log;
+    std::string error;
+    EXPECT_FALSE(read_replay(kFaults + file, log, error)) << file;
+    EXPECT_NE(error.find("corrupt at line 5"), std::string::npos) << error;
+  }
+}
+
+// A foreign file is judged by its first few KB, and a long recording needs
+// about twice its size, not the file plus copies of it plus a doubled array.
+TEST_F(ReplayFile, MemoryFollowsTheRecordsKept) {
+  const std::string sparse = Path("sparse.qkr");
+  { std::ofstream(sparse) << ""; }
+  fs::resize_file(sparse, 1000L << 20);
+  EXPECT_EQ(ReadWithin(sparse, 16L << 20), 1);
+
+  const std::string big = Path("big.qkr");
+  const long events = 2L << 20;
+  const std::string event = "e 0 0 0 0 0 0 0\n";  // the shortest event line
+  {
+    std::ofstream out(big, std::ios::binary);
+    out << kHead;
+    const std::string block = [&] {
+      std::string b;
+      for (int i = 0; i < 4096; ++i) b += event;
+      return b;
+    }();
+    for (long i = 0; i < events / 4096; ++i) out << block;
+    out << "end 0\n";
+  }
+  const long size = static_cast<long>(fs::file_size(big));
+  EXPECT_EQ(ReadWithin(big, 2 * size + (16L << 20)), 0) << size << " bytes";
 }
