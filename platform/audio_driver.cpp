@@ -1,6 +1,7 @@
 // The audio front end: driver and loader registries, the current driver,
 // and loading sounds through the loader chain.
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -109,7 +110,10 @@ int SetAudioDriver(const std::string& name) {
 
 std::shared_ptr<TAudioDriver> CurrentAudioDriver() {
   auto& r = registry();
-  if (!r.chosen && !SetAudioDriver("SoftMix")) SetAudioDriver("Null");
+  if (!r.chosen && !SetAudioDriver("SoftMix")) {
+    SetAudioDriver("Null");
+    std::fputs("no sound device; playing silently\n", stderr);
+  }
   return r.current;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/sdl/alsa_messages.h"
+
 namespace softmix {
 
 sdldevice::~sdldevice() {
@@ -10,6 +12,7 @@ sdldevice::~sdldevice() {
 
 int sdldevice::open() {
   if (device_) return 0;
+  RouteAlsaMessagesToLog();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -1;
   subsystem_ = true;
 
