@@ -223,6 +223,20 @@ void PacedFlip(FrontEnd& s) {
 
 }  // namespace
 
+bool SetGraphicsFullScreen(bool on) {
+  FrontEnd& s = State();
+  if (!s.driver || !s.primary || s.current != s.primary) return false;
+  if (!s.driver->SetFullScreen(on)) return false;
+  s.primary->GetSettings(s.width, s.height, s.depth, s.hertz, s.flags);
+  // Whether the retrace paces the other kind of surface is not known; the
+  // software pacing holds either way.
+  TFramePacing& p = s.pacing;
+  p.pacing_enabled = p.pace_hertz != 0 ? 1 : 0;
+  p.frame_acc = 0;
+  p.next_frame_time = TickCount();
+  return true;
+}
+
 int GraphicsWidth() {
   return State().width;
 }

@@ -45,6 +45,10 @@ class TGraphicsDriver : public std::enable_shared_from_this<TGraphicsDriver> {
   // Null makes nothing current.
   virtual void SetGraphics(const std::shared_ptr<TGraphics>& graphics) = 0;
   virtual void Flip(int sync) = 0;
+  // Switches the current surface between full screen and a window of its
+  // own size; false when it cannot (no such surface, or the back end has no
+  // windows).
+  virtual bool SetFullScreen(bool /*on*/) { return false; }
 };
 
 // depth 0: a window; otherwise full screen. hertz 0: no pacing. The result is
@@ -97,6 +101,12 @@ int GraphicsWindowScale();
 // smaller than the surface is always filled. Read when a surface is opened.
 void SetGraphicsSmoothScaling(bool on);
 bool GraphicsSmoothScaling();
+// Switches the primary surface between full screen and a window, as
+// OpenGraphics would have opened it (depth 32 or 0), between two frames: the
+// surface keeps its size, contents and textures. Pacing goes back to software
+// pacing at the surface's rate. False when it did not switch.
+bool SetGraphicsFullScreen(bool on);
+
 // Caption of windowed surfaces.
 void SetGraphicsTitle(const std::string& title);
 const std::string& GraphicsTitle();

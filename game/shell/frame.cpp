@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/shell/audio_cues.h"
+#include "game/shell/display_keys.h"
 #include "game/shell/globals.h"
 #include "game/shell/input_replay.h"
 #include "gfx/graphics.h"
@@ -18,6 +19,7 @@ long frame_count = 0;
 
 void present_frame() {
   Flip(-1);
+  apply_display_switch();
   ++frame_count;
   if (frame_observer) frame_observer(frame_count);
 }

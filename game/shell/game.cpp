@@ -10,6 +10,7 @@
 #include "game/shell/assets.h"
 #include "game/shell/audio_cues.h"
 #include "game/shell/backdrop.h"
+#include "game/shell/display_keys.h"
 #include "game/shell/frame.h"
 #include "game/shell/globals.h"
 #include "game/shell/hud.h"
@@ -85,7 +86,7 @@ bool start_game(const GameOptions& options, std::string& error) {
   SetGraphicsTitle("Quasarok 3D");
   SetGraphicsWindowScale(options.scale);
   SetGraphicsSmoothScaling(options.smooth);
-  const bool windowed = options.windowed || options.headless;
+  const bool windowed = !opens_full_screen(options);
   // Unpaced frames come from asking for no refresh rate.
   if (!OpenGraphics(640, 480, windowed ? 0 : 32, options.fast ? 0 : 60, GFX_BACKBUFFER)) {
     error = "cannot open the display: " + GraphicsError();
@@ -93,6 +94,7 @@ bool start_game(const GameOptions& options, std::string& error) {
   }
   if (replaying_game) begin_replay(replay_log);
   if (recording_game) begin_recording(replay_log);
+  enable_display_keys(!replaying_game);
   SetDefaultImageFlags(11);
   // Headless runs have no one to listen: no device, no mixing thread.
   if (options.headless) SetAudioDriver("Null");
@@ -241,6 +243,7 @@ int run_game(const GameOptions& options) {
   }
   if (options.report) std::fputs(game_report().c_str(), stdout);
   if (options.stats) std::printf("%s\n", CurrentFrameStatsLine().c_str());
+  disable_display_keys();
   // Closed here, while the GL driver's own libraries are certainly still
   // loaded; exit handlers run too late for that on some drivers.
   CloseGraphics(PrimaryGraphics());

@@ -22,6 +22,8 @@ const char* usage_text() {
          "\n"
          "Keys: left/right arrows turn, up arrow thrusts, left Ctrl fires,\n"
          "left Alt cloaks, space or Escape pauses. The menu takes the mouse.\n"
+         "F11 or Alt+Enter switches between full screen and a window, and is\n"
+         "remembered for the next start (--window and --smooth win over it).\n"
          "A joystick works too: stick to steer, buttons 0 fire, 1 cloak, 2 pause.\n";
 }
 

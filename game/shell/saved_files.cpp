@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -43,11 +45,8 @@ std::optional<int32_t> read_int_file(const std::string& path) {
   }
 }
 
-// For a path that exists: its value, or `fallback` when it cannot be read,
-// in which case the file is left alone from now on.
-int32_t load_existing(const std::string& game_path, int32_t fallback) {
-  errno = 0;
-  if (const auto value = read_int_file(game_path)) return *value;
+// Said once; the file is never written over from now on.
+void leave_unreadable(const std::string& game_path) {
   const std::string why = QueryFileKind(game_path) == 2 ? "it is a directory"
                           : errno != 0                  ? std::strerror(errno)
                                                         : "read error";
@@ -55,20 +54,23 @@ int32_t load_existing(const std::string& game_path, int32_t fallback) {
   unreadable_files().insert(FollowLinks(path));
   say_once(path,
            "cannot read " + path + " (" + why + "); playing without it and leaving it as it is");
+}
+
+// For a path that exists: its value, or `fallback` when it cannot be read,
+// in which case the file is left alone from now on.
+int32_t load_existing(const std::string& game_path, int32_t fallback) {
+  errno = 0;
+  if (const auto value = read_int_file(game_path)) return *value;
+  leave_unreadable(game_path);
   return fallback;
 }
 
 // Replaces the file whole, through a symbolic link to its target.
 void write_int_file(const std::string& game_path, int32_t value) {
-  const std::string path = ResolvePath(game_path);
-  if (unreadable_files().count(FollowLinks(path))) return;
   auto bytes = TBankStream::Create();
   bytes->WriteInt(value);
   const std::vector<uint8_t>& data = bytes->Bytes();
-  std::string error;
-  if (!ReplaceFile(path, {reinterpret_cast<const char*>(data.data()), data.size()}, error)) {
-    say_once(path, "cannot save " + path + " (" + error + "); playing on without it");
-  }
+  write_saved_file(game_path, {reinterpret_cast<const char*>(data.data()), data.size()});
 }
 
 }  // namespace
@@ -96,4 +98,25 @@ void glasses_file(int action) {
     write_int_file(saved_file_to_write(kGlassesFile), glasses_mode);
   }
   apply_glasses(stereo, glasses_mode);
+}
+
+std::optional<std::string> read_saved_file(const std::string& game_path) {
+  if (QueryFileKind(game_path) == 0) return std::nullopt;
+  errno = 0;
+  std::ifstream in(ResolvePath(game_path), std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad() || !in.is_open() || QueryFileKind(game_path) != 1) {
+    leave_unreadable(game_path);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+void write_saved_file(const std::string& game_path, std::string_view bytes) {
+  const std::string path = ResolvePath(game_path);
+  if (unreadable_files().count(FollowLinks(path))) return;
+  std::string error;
+  if (!ReplaceFile(path, bytes, error)) {
+    say_once(path, "cannot save " + path + " (" + error + "); playing on without it");
+  }
 }

@@ -18,6 +18,7 @@ class TGLDraw2DDriver : public TDraw2DDriver {
                                             int flags) override;
   void SetGraphics(const std::shared_ptr<TGraphics>& graphics) override;
   void Flip(int sync) override;
+  bool SetFullScreen(bool on) override { return gl_->SetFullScreen(on); }
 
   std::shared_ptr<TImageFrame> CreateFrameFromPixmap(const std::shared_ptr<TPixmap>& pixmap,
                                                      int flags) override;

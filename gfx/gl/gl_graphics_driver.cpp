@@ -385,6 +385,42 @@ void TGLGraphicsDriver::Flip(int sync) {
   WaitForPreviousFrame(rec);
 }
 
+bool TGLGraphicsDriver::SetFullScreen(bool on) {
+  TGLContextRecord* rec = State().graphics;
+  if (!rec || rec->mode < 2 || !rec->window) return false;
+  if ((rec->mode == 3) == on) return true;
+  SDL_Window* window = rec->window;
+  if (on) {
+    // Display-sized first, as when opened full screen: that covers the display
+    // even where no window manager acts on the request.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) == 0) {
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      SetGraphicsError(SDL_GetError());
+      return false;
+    }
+  } else {
+    if (SDL_SetWindowFullscreen(window, 0) != 0) {
+      SetGraphicsError(SDL_GetError());
+      return false;
+    }
+    const int scale = GraphicsWindowScale();
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, rec->width * scale, rec->height * scale);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  rec->mode = on ? 3 : 2;
+  rec->depth = on ? 32 : 0;
+  // The scale rule differs between the two even when the drawable does not.
+  rec->drawable_w = rec->drawable_h = 0;
+  FollowDrawableSize(*rec);
+  return true;
+}
+
 unsigned GLCurrentSurfaceFramebuffer() {
   const TGLContextRecord* rec = State().current;
   return rec && rec != State().shared.get() ? rec->fbo : 0;

@@ -47,6 +47,7 @@ class TGLGraphicsDriver : public TGraphicsDriver {
                                             int flags) override;
   void SetGraphics(const std::shared_ptr<TGraphics>& graphics) override;
   void Flip(int sync) override;
+  bool SetFullScreen(bool on) override;
   // Toggles between the hidden shared context and the current graphics'.
   virtual void SwapSharedContext();
 };
