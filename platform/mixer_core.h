@@ -16,6 +16,9 @@ namespace softmix {
 constexpr int kOutputRate = 44100;
 constexpr int kStartDelayMs = 20;
 constexpr int kRingSize = 4096;
+// A voice stopped or replaced mid-sound fades out over this many frames
+// (5 ms) instead of ending in a step, which would click.
+constexpr int kFadeFrames = kOutputRate * 5 / 1000;
 
 struct sample {
   int32_t rate = 0;      // Hz
@@ -58,6 +61,9 @@ class sound {
   // Mixing thread only.
   uint64_t position = 0;  // 32.32, counted in single-channel samples
   int32_t start_delay = 0;
+  bool sounding = false;    // its last block ended mid-sound
+  int32_t fade_left = 0;    // frames of its fade-out still to mix
+  int32_t fade_vol256 = 0;  // volume (scaled by 256) the fade-out has come down to
   bool recycle_pending = false;
   sound* prev = nullptr;
   sound* next = nullptr;
@@ -118,6 +124,7 @@ class mixer {
   void accumulate();
   void take_started(int32_t now);
   bool mix_voice(sound& v);
+  bool fade_voice(sound& v);
   void unlink(sound& v);
   void recycle(sound& v);
   void convert(int16_t* out);
@@ -135,6 +142,10 @@ uint64_t step_for(int32_t rate, const sample& s);
 // Mixes up to `frames` frames of `v` into `acc` (interleaved left/right).
 // Returns true when a voice that does not loop reached its end.
 bool mix_frames(sound& v, int32_t* acc, int frames);
+
+// Mixes up to `frames` frames of the fade-out of `v` (v.fade_left frames
+// from v.fade_vol256 down to silence). Returns true when it is over.
+bool fade_frames(sound& v, int32_t* acc, int frames);
 
 // Releases one reference (the game's or a feeding thread, never the mixer's).
 void release_sample(sample* s);

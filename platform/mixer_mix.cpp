@@ -114,6 +114,16 @@ uint64_t step_for(int32_t rate, const sample& s) {
   return step > kMaxStep ? kMaxStep : static_cast<uint64_t>(step);
 }
 
+// A growing sample has delivered every frame that `frames` frames at up to
+// `step` read from the voice's position, and the next one.
+bool frames_ready(const sound& v, const sample& s, uint64_t step, int frames) {
+  if (s.complete.load(std::memory_order_acquire)) return true;
+  const uint64_t ready =
+      static_cast<uint64_t>(s.ready.load(std::memory_order_acquire)) * s.channels;
+  const uint64_t reach = v.position + step * static_cast<uint64_t>(frames);
+  return (reach >> 32) + 2 * s.channels <= ready;
+}
+
 bool mix_frames(sound& v, int32_t* acc, int frames) {
   const sample& s = *v.smp;
   const uint64_t len = static_cast<uint64_t>(s.length.load(std::memory_order_relaxed)) *
@@ -133,13 +143,8 @@ bool mix_frames(sound& v, int32_t* acc, int frames) {
   const uint64_t step = step_for(rate, s);
   const uint64_t target_step = step_for(target_rate, s);
 
-  if (!complete) {
-    // Wait at the last delivered frame rather than play frames not decoded yet.
-    const uint64_t ready =
-        static_cast<uint64_t>(s.ready.load(std::memory_order_acquire)) * s.channels;
-    const uint64_t reach = v.position + std::max(step, target_step) * frames;
-    if ((reach >> 32) + 2 * s.channels > ready) return false;
-  }
+  // Wait at the last delivered frame rather than play frames not decoded yet.
+  if (!frames_ready(v, s, std::max(step, target_step), frames)) return false;
 
   run r{s.data.get(), acc, frames, v.position, step, 0, volume * 256, 0, pan, depth, len, s.loop};
   if (rate == target_rate && volume == target_volume) {
@@ -169,6 +174,26 @@ bool mix_frames(sound& v, int32_t* acc, int frames) {
   return r.ended;
 }
 
+bool fade_frames(sound& v, int32_t* acc, int frames) {
+  const sample& s = *v.smp;
+  const uint64_t len = static_cast<uint64_t>(s.length.load(std::memory_order_relaxed)) *
+                       static_cast<uint64_t>(s.channels);
+  const int n = std::min(frames, v.fade_left);
+  const uint64_t step = step_for(v.rate.load(std::memory_order_relaxed), s);
+  // A stream that stalled went quiet already.
+  if (len == 0 || n <= 0 || !frames_ready(v, s, step, n)) return true;
+  // Straight down to silence at the end of the fade, whatever is left of it.
+  const int32_t dvol = -(v.fade_vol256 / v.fade_left);
+  const int pan = v.pan.load(std::memory_order_relaxed);
+  const int depth = v.depth.load(std::memory_order_relaxed);
+  run r{s.data.get(), acc, n, v.position, step, 0, v.fade_vol256, dvol, pan, depth, len, s.loop};
+  dispatch<true>(r, s.bits, s.channels);
+  v.position = r.pos;
+  v.fade_vol256 = r.vol256;
+  v.fade_left -= n;
+  return r.ended || v.fade_left == 0;
+}
+
 mixer::mixer(int block_samples)
     : block_samples_(std::max(2, block_samples & ~1)), acc_(block_samples_, 0) {}
 
@@ -181,6 +206,8 @@ void mixer::take_started(int32_t now) {
     wait = std::clamp(wait, 0, kStartDelayMs);
     v->start_delay = wait * kOutputRate / 1000;
     v->position = 0;
+    v->sounding = false;
+    v->fade_left = 0;
     v->recycle_pending = false;
     v->prev = nullptr;
     v->next = active_;
@@ -226,7 +253,20 @@ bool mixer::mix_voice(sound& v) {
     frames -= v.start_delay;
     v.start_delay = 0;
   }
-  return mix_frames(v, acc, frames);
+  const bool ended = mix_frames(v, acc, frames);
+  v.sounding = !ended;
+  return ended;
+}
+
+bool mixer::fade_voice(sound& v) {
+  if (v.fade_left == 0) {
+    v.fade_left = kFadeFrames;
+    v.fade_vol256 = v.volume.load(std::memory_order_relaxed) * 256;
+  }
+  if (!fade_frames(v, acc_.data(), block_samples_ / 2)) return false;
+  v.sounding = false;
+  v.fade_left = 0;
+  return true;
 }
 
 void mixer::accumulate() {
@@ -246,9 +286,12 @@ void mixer::accumulate() {
       continue;
     }
     if (state & MIXER_FINISHED) {
-      finished = true;
+      // Stopped or replaced: cut mid-sound, it fades out first.
+      finished = !v->sounding || fade_voice(*v);
     } else if (!(state & MIXER_PAUSED)) {
       finished = mix_voice(*v);
+    } else {
+      v->sounding = false;  // a pause cuts it already
     }
     if (finished) {
       if (v->temporary.load(std::memory_order_acquire)) {

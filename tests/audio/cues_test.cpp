@@ -154,6 +154,7 @@ TEST_F(CuesTest, CuesPlayAtTheirVolumes) {
   EXPECT_EQ(music_channel->Playing(), 1);
   EXPECT_NEAR(Peak(20), full / 2, full / 50);
   music_channel->Stop();
+  Peak(1);  // its 5 ms fade-out
   EXPECT_EQ(Peak(2), 0);
 
   start_ufo_loop();  // loops at the music volume

@@ -1,6 +1,7 @@
 // The block mix driven by hand under a fake clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -145,6 +146,68 @@ TEST_F(MixerTest, VolumeChangeRampsAcrossOneBlock) {
   for (int i = 1; i < kFrames; ++i) ASSERT_LE(out[i].left, out[i - 1].left) << i;
   for (int i = kFrames; i < 2 * kFrames; ++i) ASSERT_EQ(out[i].left, 0) << i;
   EXPECT_EQ(MixerChannelStatus(h), MIXER_LOOPING);  // silent, still playing
+}
+
+TEST_F(MixerTest, VoiceCutMidSoundFadesOutWithoutAStep) {
+  // A sine of 100-frame periods (441 Hz); four blocks in, a voice started at
+  // 20 ms has played 1166 frames and stands at 0.84 of its peak, falling.
+  constexpr int kAmp = 16000;
+  constexpr int kCutAt = 4 * kFrames;
+  constexpr int kFadeFrames = 220;  // 5 ms
+  // The steepest the sine itself moves in a frame, plus what a 5 ms fade adds.
+  const int bound = static_cast<int>(2 * M_PI * kAmp / 100) + kAmp / kFadeFrames + 2;
+  std::vector<int16_t> mono(400), stereo(800);
+  for (int i = 0; i < 400; ++i) {
+    const double v = std::sin(2 * M_PI * i / 100);
+    mono[i] = static_cast<int16_t>(std::lround(kAmp * v));
+    stereo[2 * i] = mono[i];
+    stereo[2 * i + 1] = static_cast<int16_t>(std::lround(-kAmp / 2 * v));
+  }
+  const struct {
+    const char* name;
+    int channels;
+    const void* data;
+    bool replace;  // the next sound on the same channel, else a stop
+  } cases[] = {
+      {"mono, stopped", 1, mono.data(), false},
+      {"mono, replaced", 1, mono.data(), true},
+      {"stereo, stopped", 2, stereo.data(), false},
+      {"stereo, replaced", 2, stereo.data(), true},
+  };
+  for (const auto& c : cases) {
+    MixerSample* s = Keep(MixerCreateSample(400, 16, c.channels, 44100, c.data, 1));
+    const int32_t h = MixerAllocChannel();
+    MixerPlay(s, 0, h);
+    auto out = Pull(4);
+    ASSERT_GT(std::abs(out.back().left), kAmp / 2) << c.name << ": not cut mid-wave";
+    if (c.replace) {
+      EXPECT_EQ(MixerPlay(s, 0, h), h);
+    } else {
+      MixerStopChannel(h);
+    }
+    const auto after = Pull(4);
+    out.insert(out.end(), after.begin(), after.end());
+
+    int steepest = 0;
+    for (size_t i = 1; i < out.size(); ++i) {
+      steepest = std::max({steepest, std::abs(out[i].left - out[i - 1].left),
+                           std::abs(out[i].right - out[i - 1].right)});
+    }
+    EXPECT_LE(steepest, bound) << c.name;
+    // Only the cut voice's last 5 ms differ: silence after them, and the next
+    // sound starts 20 ms after its start call as always.
+    const int next = kCutAt + (c.replace ? kDelayFrames : static_cast<int>(out.size()) - kCutAt);
+    EXPECT_NE(out[kCutAt].left, 0) << c.name;
+    for (int i = kCutAt + kFadeFrames; i < next; ++i) {
+      ASSERT_EQ(out[i].left, 0) << c.name << " frame " << i;
+      ASSERT_EQ(out[i].right, 0) << c.name << " frame " << i;
+    }
+    if (c.replace) {
+      EXPECT_EQ(out[next + 25].left, kAmp) << c.name;  // a quarter period in
+    }
+    MixerStopChannel(h);
+    Pull(2);
+  }
 }
 
 TEST_F(MixerTest, VoicesSoundTwentyMillisecondsAfterTheirStartCalls) {
