@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
+
+constexpr const char* kTemporarySuffix = ".new-";
 
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -23,6 +27,17 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool Fail(std::string& error, const std::string& what) {
@@ -49,7 +64,7 @@ std::string FollowLinks(const std::string& path) {
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) {
   const std::string target = FollowLinks(path);
-  mode_t mode = 0644;
+  mode_t mode = 0666 & ~CurrentUmask();
   struct stat st;
   const bool existed = ::stat(target.c_str(), &st) == 0;
   if (existed) {
@@ -61,10 +76,12 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
     mode = st.st_mode & 07777;
   }
 
-  const std::string temp = target + ".new";
-  // O_NOFOLLOW: a link planted at the temporary name is not written through.
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+  // A name of its own for every write, so two writers never share one; the
+  // file is made afresh, never through a link planted in its place.
+  std::string temp = target + kTemporarySuffix + "XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Fail(error, "cannot create a file beside it");
+  ::fchmod(fd, mode);
   bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   int write_errno = errno;
   if (::close(fd) != 0 && written) {
@@ -77,8 +94,6 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
     ::unlink(temp.c_str());
     return false;
   }
-  // The umask may have narrowed the bits an existing file had.
-  if (existed) ::chmod(temp.c_str(), mode);
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     Fail(error, "cannot rename the new file over it");
     ::unlink(temp.c_str());
@@ -91,4 +106,18 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
     ::close(dir);
   }
   return true;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string target = FollowLinks(path);
+  const std::string base = BaseName(target);
+  const std::string prefix = base + kTemporarySuffix;
+  const std::string legacy = base + ".new";  // the one name older copies used
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(DirectoryOf(target), ec)) {
+    const std::string name = entry.path().filename().string();
+    const bool ours = name == legacy || (name.size() == prefix.size() + 6 &&
+                                         name.compare(0, prefix.size(), prefix) == 0);
+    if (ours && entry.is_regular_file(ec)) ::unlink(entry.path().c_str());
+  }
 }

@@ -138,6 +138,7 @@ bool start_game(const GameOptions& options, std::string& error) {
 void main_loop_pass() {
   // The menu draws its own backdrop: it keeps it as one picture with its text.
   if (GameState != kStateMenu) draw_backdrop(0, kFrameScanLevel);
+  const int32_t state_before = GameState;
   switch (GameState) {
     case kStatePlaying:
       play_frame();
@@ -154,6 +155,11 @@ void main_loop_pass() {
     default:
       break;
   }
+  // A new best is saved as the game ends or goes back to the menu, not only
+  // at exit, which a crash or a power cut may never reach.
+  if (GameState != state_before && (GameState == kStateGameOver || GameState == kStateMenu) &&
+      !replaying_game)
+    save_new_best();
   draw_hud();
   draw_scanlines(kFrameScanLevel);
   draw_title();
@@ -192,8 +198,8 @@ void save_on_display_loss() {
     return;
   }
   std::fputs("Quasarok 3D: the display went away; saving and quitting\n", stderr);
-  glasses_file(2);
-  hiscore_file(1);
+  glasses_file(2, true);
+  hiscore_file(1, true);
 }
 
 }  // namespace
@@ -212,9 +218,9 @@ void exit_path() {
     end_replay();
     return;
   }
-  glasses_file(2);
+  glasses_file(2, true);
   if (!fast_game) SleepMilliseconds(500);
-  hiscore_file(1);
+  hiscore_file(1, true);
 }
 
 int run_game(const GameOptions& options) {

@@ -1,5 +1,6 @@
 #include "game/shell/saved_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,11 +9,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/playfield/player.h"
 #include "game/shell/file_locations.h"
 #include "game/shell/globals.h"
 #include "game/stereo/korveldraw.h"
+#include "platform/file_merge.h"
 #include "platform/file_replace.h"
 #include "platform/memory_stream.h"
 #include "platform/paths.h"
@@ -65,28 +68,75 @@ int32_t load_existing(const std::string& game_path, int32_t fallback) {
   return fallback;
 }
 
-// Replaces the file whole, through a symbolic link to its target.
-void write_int_file(const std::string& game_path, int32_t value) {
+// What this copy loaded or last saved. Another copy of the game may save in
+// between: the best score written is the higher of the file's and ours, and
+// the glasses mode is written only when the player changed it here.
+int32_t best_on_record = 0;
+int32_t glasses_on_record = 0;
+
+std::vector<uint8_t> int_bytes(int32_t value) {
   auto bytes = TBankStream::Create();
   bytes->WriteInt(value);
-  const std::vector<uint8_t>& data = bytes->Bytes();
-  write_saved_file(game_path, {reinterpret_cast<const char*>(data.data()), data.size()});
+  return bytes->Bytes();
+}
+
+// A short file reads as its bytes, as it does at start-up.
+int32_t int_from_bytes(const std::string& bytes) {
+  return TBankStream::Create({bytes.begin(), bytes.end()})->ReadInt();
+}
+
+// More than a settings integer file holds; only its first 4 bytes count.
+constexpr size_t kIntFileReadLimit = 4096;
+
+// Merges into the file under the saves' lock; false when it was not saved.
+bool save_merged(const std::string& game_path, size_t max_bytes, const FileMerge& merge,
+                 const char* lost_at_exit, bool at_exit) {
+  const std::string path = ResolvePath(game_path);
+  if (unreadable_files().count(FollowLinks(path))) return false;
+  std::string error;
+  if (MergeIntoFile(path, saved_file_to_write(kSavesLockFile), max_bytes, merge, error))
+    return true;
+  const std::string said = "cannot save " + path + " (" + error + "); ";
+  if (at_exit) {
+    std::fprintf(stderr, "Quasarok 3D: %s%s\n", said.c_str(), lost_at_exit);
+  } else {
+    say_once(path, said + "playing on without it");
+  }
+  return false;
 }
 
 }  // namespace
 
-void hiscore_file(int save) {
+void hiscore_file(int save, bool at_exit) {
   if (save != 0) {
-    write_int_file(saved_file_to_write(kHiscoreFile), player.best_sc);
+    const int32_t ours = player.best_sc;
+    int32_t written = ours;
+    const FileMerge higher = [&](const std::optional<std::string>& on_disk, std::string& bytes) {
+      const int32_t theirs = on_disk ? std::max(int_from_bytes(*on_disk), 0) : 0;
+      written = std::max(theirs, ours);
+      // A file of the right size with the best already in it stays as it is.
+      if (on_disk && on_disk->size() == 4 && theirs >= ours) return false;
+      const auto data = int_bytes(written);
+      bytes.assign(data.begin(), data.end());
+      return true;
+    };
+    if (save_merged(saved_file_to_write(kHiscoreFile), kIntFileReadLimit, higher,
+                    "the best score was not saved", at_exit))
+      best_on_record = written;
     return;
   }
   const std::string path = saved_file_to_read(kHiscoreFile);
   player.best_sc = QueryFileKind(path) == 0 ? 0 : load_existing(path, 0);
   // Scores never go below 0: a negative best comes from a damaged file.
   if (player.best_sc < 0) player.best_sc = 0;
+  best_on_record = player.best_sc;
 }
 
-void glasses_file(int action) {
+void save_new_best() {
+  if (player.best_sc > best_on_record) hiscore_file(1);
+}
+
+void glasses_file(int action, bool at_exit) {
   if (action == 1) {
     const std::string path = saved_file_to_read(kGlassesFile);
     if (QueryFileKind(path) == 1) {
@@ -94,8 +144,20 @@ void glasses_file(int action) {
       // A damaged file must not index past the label table: play flat instead.
       if (glasses_mode < 0 || glasses_mode > 4) glasses_mode = 0;
     }
+    glasses_on_record = glasses_mode;
   } else if (action == 2) {
-    write_int_file(saved_file_to_write(kGlassesFile), glasses_mode);
+    const int32_t ours = glasses_mode;
+    const bool changed = ours != glasses_on_record;
+    // Unchanged here, the file keeps what it has: maybe another copy's choice.
+    const FileMerge chosen = [&](const std::optional<std::string>& on_disk, std::string& bytes) {
+      if (on_disk && !changed) return false;
+      const auto data = int_bytes(ours);
+      bytes.assign(data.begin(), data.end());
+      return true;
+    };
+    if (save_merged(saved_file_to_write(kGlassesFile), kIntFileReadLimit, chosen,
+                    "the glasses choice was not saved", at_exit))
+      glasses_on_record = ours;
   }
   apply_glasses(stereo, glasses_mode);
 }
@@ -112,11 +174,13 @@ std::optional<std::string> read_saved_file(const std::string& game_path) {
   return bytes;
 }
 
+bool merge_saved_file(const std::string& game_path, size_t max_bytes, const FileMerge& merge) {
+  return save_merged(game_path, max_bytes, merge, "", false);
+}
+
 void write_saved_file(const std::string& game_path, std::string_view bytes) {
-  const std::string path = ResolvePath(game_path);
-  if (unreadable_files().count(FollowLinks(path))) return;
-  std::string error;
-  if (!ReplaceFile(path, bytes, error)) {
-    say_once(path, "cannot save " + path + " (" + error + "); playing on without it");
-  }
+  merge_saved_file(game_path, 0, [&](const std::optional<std::string>&, std::string& out) {
+    out = bytes;
+    return true;
+  });
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -146,19 +147,99 @@ TEST_F(SavedFiles, UnwritableDirectoryIsReportedOnceAndPlayGoesOn) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("hiscore.dat"), std::string::npos);
   EXPECT_EQ(said.find("hiscore.dat"), said.rfind("hiscore.dat")) << said;
+  EXPECT_NE(said.find("playing on without it"), std::string::npos) << said;
   EXPECT_EQ(player.best_sc, 500);
+
+  // At exit there is no playing on: each loss is said, again.
+  glasses_mode = 3;
+  ::testing::internal::CaptureStderr();
+  glasses_file(2, true);
+  hiscore_file(1, true);
+  const std::string at_exit = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(at_exit.find("the glasses choice was not saved"), std::string::npos) << at_exit;
+  EXPECT_NE(at_exit.find("the best score was not saved"), std::string::npos) << at_exit;
+  EXPECT_EQ(at_exit.find("playing on"), std::string::npos) << at_exit;
 }
 
-TEST_F(SavedFiles, ExistingFileSurvivesAFailedSave) {
+// A copy killed halfway through a save leaves its temporary file behind; the
+// next save, holding the lock, clears it (and the one name older copies used).
+TEST_F(SavedFiles, StaleTemporaryFilesAreClearedAtTheNextSave) {
   Write("data/hiscore.dat", {0x10, 0x27, 0, 0});
-  // A directory where the temporary file would go makes the save fail.
-  fs::create_directory("data/hiscore.dat.new");
-  fs::create_directory("data/hiscore.dat.new/x");
-  player.best_sc = 1;
-  ::testing::internal::CaptureStderr();
+  for (const char* stale : {"data/hiscore.dat.new", "data/hiscore.dat.new-Ab12Cd"}) {
+    Write(stale, {0});
+  }
+  fs::create_directory("data/hiscore.dat.new-keepme");  // not ours: left alone
+  Write("data/anaglyph3d.dat.new-Ab12Cd", {0});         // another file's: its own save clears it
+  hiscore_file(0);
+  player.best_sc = 20000;
   hiscore_file(1);
-  ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Read("data/hiscore.dat"), (std::vector<uint8_t>{0x10, 0x27, 0, 0}));
+  EXPECT_EQ(Read("data/hiscore.dat"), (std::vector<uint8_t>{0x20, 0x4E, 0, 0}));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator("data")) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"anaglyph3d.dat.new-Ab12Cd", "hiscore.dat",
+                                            "hiscore.dat.new-keepme", "saves.lock"}));
+}
+
+// Another copy of the game saved while this one ran. This copy's save keeps
+// the higher best score and the glasses choice made most recently on purpose.
+TEST_F(SavedFiles, SavesMergeWithWhatAnotherCopySaved) {
+  enum Other { kHigherBest, kLowerBest, kGlasses, kNothing };
+  for (const Other other : {kHigherBest, kLowerBest, kGlasses, kNothing}) {
+    for (const bool played : {true, false}) {
+      for (const bool chose_glasses : {true, false}) {
+        Write("data/hiscore.dat", {0xE8, 0x03, 0, 0});  // 1000
+        Write("data/anaglyph3d.dat", {1, 0, 0, 0});
+        glasses_file(1);
+        hiscore_file(0);
+        // The other copy's save lands while this one plays.
+        if (other == kHigherBest) Write("data/hiscore.dat", {0x72, 0x06, 0, 0});  // 1650
+        if (other == kLowerBest) Write("data/hiscore.dat", {100, 0, 0, 0});
+        if (other == kGlasses) Write("data/anaglyph3d.dat", {4, 0, 0, 0});
+        if (played) player.best_sc = 1200;
+        if (chose_glasses) glasses_mode = 2;
+        glasses_file(2);
+        hiscore_file(1);
+
+        const int32_t on_disk = other == kHigherBest ? 1650 : other == kLowerBest ? 100 : 1000;
+        const int32_t best = std::max(on_disk, played ? 1200 : 1000);
+        const int glasses = chose_glasses ? 2 : other == kGlasses ? 4 : 1;
+        const std::string what = "other " + std::to_string(other) + ", played " +
+                                 std::to_string(played) + ", glasses " +
+                                 std::to_string(chose_glasses);
+        EXPECT_EQ(Read("data/hiscore.dat"),
+                  (std::vector<uint8_t>{static_cast<uint8_t>(best), static_cast<uint8_t>(best >> 8),
+                                        0, 0}))
+            << what;
+        EXPECT_EQ(Read("data/anaglyph3d.dat"),
+                  (std::vector<uint8_t>{static_cast<uint8_t>(glasses), 0, 0, 0}))
+            << what;
+        // The game goes on with its own values: a replay of it must not see
+        // another copy's file.
+        EXPECT_EQ(player.best_sc, played ? 1200 : 1000) << what;
+      }
+    }
+  }
+}
+
+// A new best is saved when it is reached, once; the exit save stays.
+TEST_F(SavedFiles, NewBestIsSavedOnceWhenReached) {
+  Write("data/hiscore.dat", {100, 0, 0, 0});
+  hiscore_file(0);
+  save_new_best();  // nothing new: the file is not even rewritten
+  fs::remove("data/hiscore.dat");
+  save_new_best();
+  EXPECT_FALSE(fs::exists("data/hiscore.dat"));
+  player.best_sc = 150;
+  save_new_best();
+  EXPECT_EQ(Read("data/hiscore.dat"), (std::vector<uint8_t>{150, 0, 0, 0}));
+  fs::remove("data/hiscore.dat");
+  save_new_best();
+  EXPECT_FALSE(fs::exists("data/hiscore.dat"));
+  hiscore_file(1, true);
+  EXPECT_EQ(Read("data/hiscore.dat"), (std::vector<uint8_t>{150, 0, 0, 0}));
 }
 
 // A file that exists but cannot be read may hold a score worth keeping: it is
