@@ -21,6 +21,15 @@ long NextFrame() {
   return frames_presented() + 1;
 }
 
+// A saved 4-byte little-endian integer; -1 when the file is missing.
+int32_t ReadSavedInt(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return -1;
+  int32_t value = 0;
+  file.read(reinterpret_cast<char*>(&value), 4);
+  return value;
+}
+
 }  // namespace
 
 TEST_F(ShellTest, IntroLastsItsFullLengthInBothModesAndCanBeSkipped) {
@@ -108,11 +117,13 @@ TEST_F(ShellTest, PauseResumeAndQuitTheCurrentGame) {
   ASSERT_EQ(GameState, kStatePlaying);
   EXPECT_EQ(player.lives, 3);
 
+  player.best_sc = 700;  // a new best, taken back to the menu
   AtFrame(NextFrame(), [] { Key(KEY_ESCAPE); });
   PassesUntil([] { return GameState == kStateMenu; }, 5);
   ASSERT_EQ(GameState, kStateMenu);
   EXPECT_EQ(game_paused, 1);
   EXPECT_EQ(exit_flag, 0);
+  EXPECT_EQ(ReadSavedInt("data/hiscore.dat"), 700);
 
   // A saucer was on the field: resuming restarts its loop on a new channel.
   ufo_active = 1;
@@ -152,9 +163,12 @@ TEST_F(ShellTest, TheLastLifeEndsInGameOverAndBackInTheMenu) {
   Start();
   player_tag::reset(1);
   player.lives = 1;
+  player.best_sc = 1950;  // reached in this game
   GameState = kStateDeath;
   main_loop_pass();
   EXPECT_EQ(GameState, kStateGameOver);
+  // Saved as the game ends: a crash or a kill before the exit cannot lose it.
+  EXPECT_EQ(ReadSavedInt("data/hiscore.dat"), 1950);
   const long before = frames_presented();
   main_loop_pass();
   EXPECT_EQ(frames_presented() - before, 251);
@@ -189,10 +203,7 @@ TEST_F(ShellTest, QuitWhileInTheBackgroundEndsTheWaitAndSaves) {
   main_loop();
   exit_path();
   alarm(0);
-  std::ifstream file("data/hiscore.dat", std::ios::binary);
-  int32_t saved = 0;
-  file.read(reinterpret_cast<char*>(&saved), 4);
-  EXPECT_EQ(saved, 4321);
+  EXPECT_EQ(ReadSavedInt("data/hiscore.dat"), 4321);
 }
 
 TEST_F(ShellTest, CloseDuringTheIntroInTheBackgroundStillEnds) {
