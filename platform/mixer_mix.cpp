@@ -305,11 +305,27 @@ void mixer::accumulate() {
   }
 }
 
+namespace {
+
+int16_t to_output(int32_t a) {
+  // Each entry holds 16 times the 16-bit level. Up to the knee the level
+  // passes as it is; above it the curve bends (slope 1 at the knee, falling
+  // off as 1 / x^2) towards full scale and never reaches it, so that sounds
+  // piling up are rounded off instead of squared off.
+  constexpr int64_t kKnee = 24576 * 16;            // three quarters of full scale
+  constexpr int64_t kRoom = (32767 - 24576) * 16;  // from the knee to full scale
+  const int64_t m = a < 0 ? -int64_t{a} : a;
+  if (m <= kKnee) return static_cast<int16_t>(a >> 4);
+  const int64_t over = m - kKnee;
+  const auto level = static_cast<int16_t>((kKnee + kRoom * over / (over + kRoom)) >> 4);
+  return a < 0 ? static_cast<int16_t>(-level) : level;
+}
+
+}  // namespace
+
 void mixer::convert(int16_t* out) {
-  // Each entry holds 16 times the 16-bit level.
   for (int i = 0; i < block_samples_; ++i) {
-    const int32_t a = acc_[i];
-    out[i] = a > 524271 ? 32767 : a < -524288 ? -32768 : static_cast<int16_t>(a >> 4);
+    out[i] = to_output(acc_[i]);
     acc_[i] = 0;
   }
 }

@@ -1,13 +1,15 @@
 // The loudest minute the game can make, mixed by the game's own mixer from the
 // generated files at full sound and music volume: play music, the saucer loop,
 // four shots a second each hitting a rock, thrust, cloak on and off, and a
-// cleared level's bonus over the next stage's jingle. It must stay off the
-// rails and carry no DC.
+// cleared level's bonus over the next stage's jingle. Its sums go 3 dB over
+// full scale; the mixer rounds them off, so no sample may reach it, and it
+// must carry no DC.
 //
 // Set QK_BUSY_MIX_RAW to a path to keep the mix (16-bit stereo at 44100 Hz),
 // as scripts/busy_mix_spectrogram.sh does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +85,8 @@ TEST_F(BusyMix, TheLoudestMinuteStaysOffTheRailsWithoutDc) {
   std::vector<int16_t> kept;
   const std::int64_t total_frames = std::int64_t{kSeconds} * 44100;
   std::vector<int16_t> block(kBlock);
-  std::int64_t mixed = 0, clipped = 0, count = 0;
+  std::int64_t mixed = 0, clipped = 0, bent = 0, count = 0;
+  int peak = 0;
   double sum[2] = {0, 0};
   int frame = 0;
   while (mixed < total_frames) {
@@ -97,6 +100,8 @@ TEST_F(BusyMix, TheLoudestMinuteStaysOffTheRailsWithoutDc) {
     for (int i = 0; i < kBlock; ++i) {
       const int v = block[i];
       clipped += (v >= 32767 || v <= -32768);
+      bent += (v > 24576 || v < -24576);  // over the knee of the output curve
+      peak = std::max(peak, std::abs(v));
       sum[i & 1] += v;
     }
     count += kBlock;
@@ -110,14 +115,14 @@ TEST_F(BusyMix, TheLoudestMinuteStaysOffTheRailsWithoutDc) {
     std::fwrite(kept.data(), sizeof(int16_t), kept.size(), f);
     std::fclose(f);
   }
-  const double clipped_pct = 100.0 * static_cast<double>(clipped) / static_cast<double>(count);
   const double dc_left = sum[0] / static_cast<double>(count / 2) / 32768.0;
   const double dc_right = sum[1] / static_cast<double>(count / 2) / 32768.0;
-  const std::string figures = "clipped " + std::to_string(clipped) + " of " +
-                              std::to_string(count) + " samples (" + std::to_string(clipped_pct) +
-                              " %), DC left " + std::to_string(dc_left) + ", right " +
+  const std::string figures = "at full scale " + std::to_string(clipped) + " of " +
+                              std::to_string(count) + " samples, over the knee " +
+                              std::to_string(bent) + ", peak " + std::to_string(peak) +
+                              ", DC left " + std::to_string(dc_left) + ", right " +
                               std::to_string(dc_right) + " of full scale";
-  EXPECT_LE(clipped_pct, 0.01) << figures;
+  EXPECT_EQ(clipped, 0) << figures;
   EXPECT_LE(std::abs(dc_left), 0.002) << figures;
   EXPECT_LE(std::abs(dc_right), 0.002) << figures;
   std::printf("busy mix: %s\n", figures.c_str());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -231,17 +232,31 @@ TEST_F(MixerTest, VoicesSoundTwentyMillisecondsAfterTheirStartCalls) {
   EXPECT_EQ(out[expected_c].left, 6000);
 }
 
-TEST_F(MixerTest, LoudVoicesClipInsteadOfWrapping) {
-  for (int16_t value : {int16_t{30000}, int16_t{-30000}}) {
-    MixerSample* s = Constant16(1000, value);
-    const int32_t single = MixerPlay(s, 0, 0);
-    auto out = Pull(4);
-    EXPECT_EQ(out[kDelayFrames + 10].left, value);
-    MixerStopChannel(single);
-    for (int i = 0; i < 4; ++i) MixerPlay(s, 0, 0);
-    out = Pull(4);
-    EXPECT_EQ(out[kDelayFrames + 10].left, value > 0 ? 32767 : -32768);
-    EXPECT_EQ(out[kDelayFrames + 10].right, value > 0 ? 32767 : -32768);
+TEST_F(MixerTest, LoudVoicesAreRoundedOffBelowFullScaleInsteadOfWrapping) {
+  // Up to three quarters of full scale the mix passes unchanged; above, the
+  // sum bends towards full scale, keeps its order and never reaches it.
+  const struct {
+    int16_t value;
+    int voices;
+    int low, high;  // bounds of the output, inclusive
+  } cases[] = {
+      {24576, 1, 24576, 24576},  {-24576, 1, -24576, -24576},  {30000, 1, 27700, 28000},
+      {16000, 2, 28400, 28550},  {30000, 4, 32000, 32200},     {-30000, 4, -32200, -32000},
+      {32767, 32, 32650, 32766}, {-32768, 32, -32766, -32650},
+  };
+  int last_positive = 0;
+  for (const auto& c : cases) {
+    MixerSample* s = Constant16(1000, c.value);
+    for (int i = 0; i < c.voices; ++i) MixerPlay(s, 0, 0);
+    const auto out = Pull(4);
+    const std::string name = std::to_string(c.voices) + " x " + std::to_string(c.value);
+    EXPECT_GE(out[kDelayFrames + 10].left, c.low) << name;
+    EXPECT_LE(out[kDelayFrames + 10].left, c.high) << name;
+    EXPECT_EQ(out[kDelayFrames + 10].right, out[kDelayFrames + 10].left) << name;
+    if (c.value > 0) {
+      EXPECT_GE(out[kDelayFrames + 10].left, last_positive) << name << ": out of order";
+      last_positive = out[kDelayFrames + 10].left;
+    }
   }
 }
 
@@ -375,12 +390,15 @@ TEST_F(MixerTest, EightBitAndStereoDataInterpolatePerSide) {
     const int32_t h = MixerAllocChannel();
     MixerPlay(s, 1, h);
     MixerSetRate(h, 0.5f);
+    // At half volume even the 8-bit extremes stay where the output passes
+    // levels unchanged, and halving them is exact.
+    MixerSetVolume(h, 0.5f);
     MixerSetPaused(h, 0);
     const auto out = Pull(4);
     for (int k = 0; k < 2 * (kLen - 1); ++k) {
       const Frame f = out[kDelayFrames + k];
-      ASSERT_EQ(f.left, c.left0 + k * c.left_step) << c.name << " frame " << k;
-      ASSERT_EQ(f.right, c.right0 + k * c.right_step) << c.name << " frame " << k;
+      ASSERT_EQ(f.left, (c.left0 + k * c.left_step) / 2) << c.name << " frame " << k;
+      ASSERT_EQ(f.right, (c.right0 + k * c.right_step) / 2) << c.name << " frame " << k;
     }
     EXPECT_EQ(MixerChannelStatus(h), MIXER_FINISHED) << c.name;
     EXPECT_EQ(MixerChannelPosition(h), kLen) << c.name;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "tools/soundgen/dsp.h"
 
@@ -95,6 +96,56 @@ void Limit(std::vector<float>& s, int channels, float ceiling) {
   }
 }
 
+// Zero-phase low-pass, a Kaiser-windowed sinc: flat to 17.5 kHz, -6 dB at
+// kBandLimitHz and more than 85 dB down from 18.5 kHz. Nothing the game
+// plays then reaches 19 kHz, so energy up there in the game's output can only
+// be a hard edge made while mixing. A loop is filtered as it plays, running
+// on into its own start.
+void BandLimit(std::vector<float>& s, int channels, bool loops) {
+  constexpr int kHalf = 127;  // 255 taps
+  constexpr double kBeta = 8.6;
+  auto bessel_i0 = [](double x) {
+    double sum = 1, term = 1;
+    for (int k = 1; k < 30; ++k) {
+      term *= (x / (2 * k)) * (x / (2 * k));
+      sum += term;
+    }
+    return sum;
+  };
+  const double fc = kBandLimitHz / kRate;
+  std::vector<double> h(2 * kHalf + 1);
+  double total = 0;
+  for (int k = -kHalf; k <= kHalf; ++k) {
+    const double r = static_cast<double>(k) / kHalf;
+    const double window = bessel_i0(kBeta * std::sqrt(1 - r * r)) / bessel_i0(kBeta);
+    const double sinc =
+        k == 0 ? 2 * fc : std::sin(2 * std::numbers::pi * fc * k) / (std::numbers::pi * k);
+    h[k + kHalf] = sinc * window;
+    total += h[k + kHalf];
+  }
+  for (double& c : h) c /= total;  // unity at DC
+
+  const std::size_t ch = static_cast<std::size_t>(channels);
+  const long frames = static_cast<long>(s.size() / ch);
+  if (frames == 0) return;
+  // One channel with kHalf frames more on each side: silence, or for a loop
+  // its own other end.
+  std::vector<double> in(static_cast<std::size_t>(frames + 2 * kHalf));
+  for (std::size_t c = 0; c < ch; ++c) {
+    for (long i = -kHalf; i < frames + kHalf; ++i) {
+      const long j = loops ? ((i % frames) + frames) % frames : i;
+      in[static_cast<std::size_t>(i + kHalf)] =
+          j >= 0 && j < frames ? s[static_cast<std::size_t>(j) * ch + c] : 0.0;
+    }
+    for (long i = 0; i < frames; ++i) {
+      const double* x = &in[static_cast<std::size_t>(i)];
+      double acc = 0;
+      for (int k = 0; k <= 2 * kHalf; ++k) acc += h[k] * x[k];
+      s[static_cast<std::size_t>(i) * ch + c] = static_cast<float>(acc);
+    }
+  }
+}
+
 float RaisedCosine(std::size_t i, std::size_t n) {
   return 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / static_cast<float>(n));
 }
@@ -102,6 +153,7 @@ float RaisedCosine(std::size_t i, std::size_t n) {
 // The high-pass, then fades at both ends of a one-shot.
 void Clean(std::vector<float>& s, int channels, bool loops) {
   RemoveDc(s, channels, loops);
+  BandLimit(s, channels, loops);
   if (loops) return;
   const std::size_t ch = static_cast<std::size_t>(channels), frames = s.size() / ch;
   for (std::size_t i = 0; i < kFadeIn; ++i)

@@ -9,8 +9,9 @@
 
 namespace sfx {
 
-inline constexpr float kHighPassHz = 15.0f;  // below hearing, above any DC drift
-inline constexpr double kMusicLufs = -20.0;  // integrated, both tracks
+inline constexpr float kHighPassHz = 15.0f;      // below hearing, above any DC drift
+inline constexpr double kBandLimitHz = 18000.0;  // and nothing above 19 kHz
+inline constexpr double kMusicLufs = -20.0;      // integrated, both tracks
 // The written file, as decoded, stays under -6 dBTP with a little to spare.
 inline constexpr double kFileTruePeakDb = -6.2;
 
