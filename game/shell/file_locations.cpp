@@ -31,10 +31,15 @@ bool make_private_dirs(const std::string& dir) {
   return true;
 }
 
+bool absolute(const std::string& path) {
+  return !path.empty() && path[0] == '/';
+}
+
 std::string player_data_home(const FileEnvironment& env) {
-  // Relative values are invalid by the XDG rules and are ignored.
-  if (!env.xdg_data_home.empty() && env.xdg_data_home[0] == '/') return env.xdg_data_home;
-  if (env.home.empty()) return {};
+  // Relative values are invalid by the XDG rules and are ignored; a relative
+  // home would put the saves wherever the program was started.
+  if (absolute(env.xdg_data_home)) return env.xdg_data_home;
+  if (!absolute(env.home)) return {};
   return join(env.home, ".local/share");
 }
 
@@ -75,7 +80,7 @@ FileEnvironment process_file_environment() {
   env.program_dir = ProgramDirectory();
   if (const char* xdg = std::getenv("XDG_DATA_HOME")) env.xdg_data_home = xdg;
   if (const char* home = std::getenv("HOME")) env.home = home;
-  if (env.home.empty()) {
+  if (!absolute(env.home)) {
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) env.home = pw->pw_dir;
   }
   return env;

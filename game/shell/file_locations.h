@@ -35,7 +35,7 @@ inline constexpr const char* kInstalledDataDir = "share/games/quasarok-3d";
 bool locate_game_files(const FileEnvironment& env, GameFiles& files, std::string& error);
 
 // The environment of this process: /proc/self/exe, XDG_DATA_HOME, HOME (or
-// the password database when HOME is unset or empty).
+// the password database when HOME is unset, empty or relative).
 FileEnvironment process_file_environment();
 
 // A sound file in the data directory.

@@ -240,11 +240,13 @@ int run_game(const GameOptions& options) {
   main_loop();
   check_replay_end();
   exit_path();
+  bool recording_lost = false;
   if (recording_game) {
     end_recording();
     replay_log.end_frame = frames_presented();
     if (!write_replay(options.record, replay_log, error)) {
-      std::fprintf(stderr, "Quasarok 3D: %s\n", error.c_str());
+      std::fprintf(stderr, "Quasarok 3D: %s; the recording is lost\n", error.c_str());
+      recording_lost = true;
     }
   }
   if (options.report) std::fputs(game_report().c_str(), stdout);
@@ -254,5 +256,6 @@ int run_game(const GameOptions& options) {
   // loaded; exit handlers run too late for that on some drivers.
   CloseGraphics(PrimaryGraphics());
   ShutdownAudio();
+  if (recording_lost) return 4;
   return replay_diverged ? 3 : 0;
 }

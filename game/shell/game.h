@@ -24,5 +24,6 @@ void exit_path();
 // start_game, main_loop, exit_path, then the recording and the report.
 // Returns the process exit code: 1 when the game cannot start, 2 when the
 // replay file is unusable or the recording cannot go where asked, 3 when a
-// replay did not end on its recorded frame.
+// replay did not end on its recorded frame, 4 when the recording could not be
+// written at the end.
 int run_game(const GameOptions& options);

@@ -10,7 +10,8 @@ const char* usage_text() {
          "  --scale N       with --window: make the window N times larger (1-8)\n"
          "  --smooth        full screen: fill the display, smoothly scaled (default:\n"
          "                  the largest whole multiple that fits, sharp pixels)\n"
-         "  --record FILE   record the game's seed and input into FILE\n"
+         "  --record FILE   record the game's seed and input into FILE (exit code 2 if\n"
+         "                  FILE cannot be written, 4 if the recording is lost at the end)\n"
          "  --replay FILE   play a recorded game back (exit code 2 if FILE is unusable,\n"
          "                  3 if the game does not end where it was recorded)\n"
          "  --fast          do not pace frames to 60 Hz\n"
@@ -43,6 +44,10 @@ GameOptions parse_options(int argc, const char* const* argv) {
       options.scale = static_cast<int>(scale);
     } else if ((arg == "--record" || arg == "--replay") && i + 1 < argc) {
       (arg == "--record" ? options.record : options.replay) = argv[++i];
+      if (argv[i][0] == '\0') {
+        options.error = arg + " needs a file name";
+        return options;
+      }
     } else if (arg == "--smooth") {
       options.smooth = true;
     } else if (arg == "--fast") {

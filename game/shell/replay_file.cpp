@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <streambuf>
@@ -329,14 +330,25 @@ bool write_replay(const std::string& path, const ReplayLog& log, std::string& er
 }
 
 bool can_record_into(const std::string& path, std::string& error) {
+  const auto refuse = [&](const std::string& why) {
+    error = "cannot record into " + path;
+    error += why;
+    return false;
+  };
   struct stat st;
   const std::string target = FollowLinks(path);
   if (::stat(target.c_str(), &st) != 0) {
-    if (errno == ENOENT) return true;
-    error = "cannot record into " + path + " (" + std::strerror(errno) + ")";
-    return false;
+    if (errno != ENOENT) return refuse(std::string(" (") + std::strerror(errno) + ")");
+  } else if (!S_ISREG(st.st_mode)) {
+    return refuse(std::string(": it is ") + kind_of(st.st_mode) + ", not a file");
   }
-  if (S_ISREG(st.st_mode)) return true;
-  error = "cannot record into " + path + ": it is " + kind_of(st.st_mode) + ", not a file";
-  return false;
+  // The recording is written at the end, beside its target and renamed over
+  // it: a folder that cannot take it would lose the whole game played.
+  const std::filesystem::path parent = std::filesystem::path(target).parent_path();
+  const std::string folder = parent.empty() ? std::string(".") : parent.string();
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return refuse(": the folder " + folder + " is missing");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return refuse(": the folder " + folder + " is not writable (" + std::strerror(errno) + ")");
+  return true;
 }

@@ -67,6 +67,7 @@ bool read_replay(const std::string& path, ReplayLog& log, std::string& error);
 bool parse_replay(std::istream& in, const std::string& name, ReplayLog& log, std::string& error);
 // Replaces the file whole (through a symbolic link, to its target).
 bool write_replay(const std::string& path, const ReplayLog& log, std::string& error);
-// True when `path` is a regular file or names nothing yet: a recording never
-// replaces a device, a directory or a pipe. Otherwise false with the reason.
+// True when `path` is a regular file or names nothing yet, in a folder that
+// exists and may be written: a recording never replaces a device, a directory
+// or a pipe. Otherwise false with the reason.
 bool can_record_into(const std::string& path, std::string& error);

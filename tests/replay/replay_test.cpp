@@ -22,12 +22,11 @@ struct GameRun {
   std::string out;
 };
 
-// `limits`: ulimit options for the program's shell, applied before it starts.
-GameRun RunGame(const std::string& args, const std::string& limits = "") {
+// `setup`: shell commands run before the program (limits, environment).
+GameRun RunGame(const std::string& args, const std::string& setup = "",
+                const std::string& program = QK_GAME_PROGRAM) {
   // A hang shows as status 124 instead of stalling the suite.
-  const std::string command = (limits.empty() ? "" : "ulimit " + limits + " && ") +
-                              "timeout -k 5 60 " + std::string(QK_GAME_PROGRAM) + " " + args +
-                              " 2>&1";
+  const std::string command = setup + " timeout -k 5 60 '" + program + "' " + args + " 2>&1";
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -173,6 +172,9 @@ TEST(Replay, NonFilesAndEndlessRecordingsAreRefused) {
       {"--record /dev/full", "/dev/full: it is a device"},
       {"--record '" + fifo + "'", "it is a pipe"},
       {"--record '" + dir.string() + "'", "it is a directory"},
+      // Found out now, not after the whole game is played.
+      {"--record ''", "--record needs a file name"},
+      {"--record '" + dir.string() + "/missing/game.qkr'", "missing/game.qkr: the folder"},
   };
   for (const auto& c : cases) {
     const GameRun run = RunGame(c.args + " --fast --headless");
@@ -222,10 +224,32 @@ TEST(Replay, HostileRecordingsFitIn512MB) {
     files.push_back(entry.path().string());
   }
   for (const std::string& file : files) {
-    const GameRun run = RunGame("--replay '" + file + "' --fast --headless", "-v 524288");
+    const GameRun run = RunGame("--replay '" + file + "' --fast --headless", "ulimit -v 524288 &&");
     EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 2 || run.exit_code == 3)
         << file << ": status " << run.exit_code << "\n"
         << run.out;
   }
+  std::filesystem::remove_all(dir);
+}
+
+// A recording that cannot be written at the end (the disk is full: here the
+// file size limit) is said lost in one line and ends with status 4; the file
+// that was there stays as it was.
+TEST(Replay, RecordingLostAtTheEndEndsWithStatus4) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("qk_replay_lost_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "data");
+  // A copy of its own, so that the failing saves at exit touch no one's files.
+  const std::string program = (dir / "quasarok").string();
+  std::filesystem::copy_file(QK_GAME_PROGRAM, program);
+  const std::string recording = (dir / "game.qkr").string();
+  std::ofstream(recording) << "old";
+  // Escape skips the intro, then ends the game from the menu.
+  const GameRun run = RunGame("--record '" + recording + "' --fast --headless",
+                              "trap '' XFSZ; ulimit -f 0; QK_TEST_ESCAPE_AFTER=3", program);
+  EXPECT_EQ(run.exit_code, 4) << run.out;
+  EXPECT_NE(run.out.find("cannot write replay " + recording), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("; the recording is lost\n"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(recording), "old");
   std::filesystem::remove_all(dir);
 }

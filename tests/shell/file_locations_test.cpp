@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -136,20 +137,37 @@ TEST_F(FileLocations, MissingDataNamesBothPlacesLookedIn) {
 TEST_F(FileLocations, SavesGoUnderXdgDataHomeOrTheHomeDirectory) {
   const fs::path program = Installed();
   const std::string home_saves = (root_ / "home/.local/share/quasarok-3d").string();
+  const std::string home = (root_ / "home").string();
   const struct {
-    std::string xdg;
+    std::string xdg, home;
     std::string save;
   } cases[] = {
-      {(root_ / "xdg").string(), (root_ / "xdg/quasarok-3d").string()},
-      {"", home_saves},
-      {"relative/dir", home_saves},  // not absolute: ignored
+      {(root_ / "xdg").string(), home, (root_ / "xdg/quasarok-3d").string()},
+      {"", home, home_saves},
+      // Not absolute: ignored, never a folder under wherever the game started.
+      {"relative/dir", home, home_saves},
+      {(root_ / "xdg").string(), "relative/home", (root_ / "xdg/quasarok-3d").string()},
   };
   for (const auto& c : cases) {
     GameFiles files;
     std::string error;
-    ASSERT_TRUE(locate_game_files(Env(program, c.xdg), files, error));
-    EXPECT_EQ(files.save_dir, c.save) << "XDG_DATA_HOME=" << c.xdg;
+    ASSERT_TRUE(locate_game_files({program.string(), c.xdg, c.home}, files, error));
+    EXPECT_EQ(files.save_dir, c.save) << "XDG_DATA_HOME=" << c.xdg << " HOME=" << c.home;
   }
+
+  // A relative HOME is passed over for the password database's, as an unset
+  // one is.
+  const char* old_home = std::getenv("HOME");
+  const std::string kept = old_home ? old_home : "";
+  ::setenv("HOME", "relative/home", 1);
+  const FileEnvironment env = process_file_environment();
+  if (old_home) {
+    ::setenv("HOME", kept.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  EXPECT_NE(env.home, "relative/home");
+  EXPECT_TRUE(env.home.empty() || env.home[0] == '/') << env.home;
 }
 
 TEST_F(FileLocations, PortableCopyInAReadOnlyDirectorySavesInTheHome) {

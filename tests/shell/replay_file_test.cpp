@@ -165,13 +165,30 @@ TEST_F(ReplayFile, RecordingsGoOnlyToFilesOrNewNames) {
   } cases[] = {
       {Path("old.qkr"), true},      {Path("fresh.qkr"), true}, {Path("link.qkr"), true},
       {Path("dangling.qkr"), true}, {"/dev/full", false},      {Path("device_link.qkr"), false},
-      {Path("fifo"), false},        {dir_.string(), false},
+      {Path("fifo"), false},        {dir_.string(), false},    {Path("missing/new.qkr"), false},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_EQ(can_record_into(c.path, error), c.ok) << c.path;
     EXPECT_EQ(error.empty(), c.ok) << c.path << ": " << error;
   }
+
+  // A folder the player may not write, checked as a player (root writes
+  // anywhere): the recording could never be renamed into it.
+  fs::create_directory(dir_ / "locked");
+  fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    std::string error;
+    const bool refused = !can_record_into(Path("locked/game.qkr"), error) &&
+                         error.find("is not writable") != std::string::npos;
+    ::_exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(ReplayFile, WritingThroughALinkReplacesItsTarget) {
