@@ -6,6 +6,7 @@
 
 #include "game/shell/file_locations.h"
 #include "game/shell/game.h"
+#include "game/shell/game_records.h"
 #include "game/shell/options.h"
 #include "game/version.h"
 #include "platform/paths.h"
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Quasarok 3D: %s\n", error.c_str());
     return 1;
   }
+  if (options.scores) {
+    std::fputs(hall_of_fame_listing(load_hall_of_fame()).c_str(), stdout);
+    return 0;
+  }
+  set_player_name(options.name);
   // Relative paths resolve beside the program, as they always have; files
   // named on the command line stay where the user meant them.
   for (std::string* path : {&options.record, &options.replay}) {

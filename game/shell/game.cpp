@@ -10,8 +10,10 @@
 #include "game/shell/assets.h"
 #include "game/shell/audio_cues.h"
 #include "game/shell/backdrop.h"
+#include "game/shell/controls_card.h"
 #include "game/shell/display_keys.h"
 #include "game/shell/frame.h"
+#include "game/shell/game_records.h"
 #include "game/shell/globals.h"
 #include "game/shell/hud.h"
 #include "game/shell/input_replay.h"
@@ -92,8 +94,14 @@ bool start_game(const GameOptions& options, std::string& error) {
     error = "cannot open the display: " + GraphicsError();
     return false;
   }
-  if (replaying_game) begin_replay(replay_log);
-  if (recording_game) begin_recording(replay_log);
+  if (replaying_game) {
+    begin_replay(replay_log);
+  } else {
+    // Every run is recorded, so that a game that makes the hall of fame
+    // keeps its recording; --record also writes the whole run at exit.
+    replay_log = ReplayLog{};
+    begin_recording(replay_log);
+  }
   enable_display_keys(!replaying_game);
   SetDefaultImageFlags(11);
   // Headless runs have no one to listen: no device, no mixing thread.
@@ -128,6 +136,8 @@ bool start_game(const GameOptions& options, std::string& error) {
   // menu frame draws it all, backdrop included, and stalls.
   draw_menu_picture(0);
   play_intro(-25);
+  enable_controls_card();
+  begin_game_records(replaying_game ? nullptr : &replay_log);
   player.level = 1;
   GameState = kStateMenu;
   MoveMouse(310, 220);
@@ -163,8 +173,10 @@ void main_loop_pass() {
   draw_hud();
   draw_scanlines(kFrameScanLevel);
   draw_title();
+  draw_controls_card();
   present_frame();
   wait_while_suspended();
+  track_games();
 }
 
 namespace {
@@ -218,6 +230,8 @@ void exit_path() {
     end_replay();
     return;
   }
+  end_game_in_progress();
+  end_game_records();
   glasses_file(2, true);
   if (!fast_game) SleepMilliseconds(500);
   hiscore_file(1, true);
@@ -241,8 +255,8 @@ int run_game(const GameOptions& options) {
   check_replay_end();
   exit_path();
   bool recording_lost = false;
+  if (!replaying_game) end_recording();
   if (recording_game) {
-    end_recording();
     replay_log.end_frame = frames_presented();
     if (!write_replay(options.record, replay_log, error)) {
       std::fprintf(stderr, "Quasarok 3D: %s; the recording is lost\n", error.c_str());
@@ -252,6 +266,7 @@ int run_game(const GameOptions& options) {
   if (options.report) std::fputs(game_report().c_str(), stdout);
   if (options.stats) std::printf("%s\n", CurrentFrameStatsLine().c_str());
   disable_display_keys();
+  disable_controls_card();
   // Closed here, while the GL driver's own libraries are certainly still
   // loaded; exit handlers run too late for that on some drivers.
   CloseGraphics(PrimaryGraphics());

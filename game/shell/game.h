@@ -12,7 +12,8 @@
 bool start_game(const GameOptions& options, std::string& error);
 
 // One pass of the main loop: backdrop, the current state, HUD, flat-mode
-// overlays, present, suspension.
+// overlays, present, suspension, and a game that ended saved to the hall of
+// fame.
 void main_loop_pass();
 
 // Passes until "Exit Game", Escape in the menu or a close request.

@@ -8,6 +8,7 @@
 #include "game/shell/assets.h"
 #include "game/shell/audio_cues.h"
 #include "game/shell/backdrop.h"
+#include "game/shell/controls_card.h"
 #include "game/shell/globals.h"
 #include "game/shell/layer_key.h"
 #include "game/shell/saved_files.h"
@@ -212,6 +213,7 @@ void menu_frame() {
   const int sel = menu_selection();
   draw_menu_picture(sel);
   draw_pointer();
+  if (controls_card_frame()) return;
 
   if (MouseHitCount(MOUSE_LEFT) || JoystickHitCount(0, 0)) {
     click(sel);

@@ -19,12 +19,16 @@ const char* usage_text() {
          "  --report        print the final state of the game at exit\n"
          "  --stats         print frame times, CPU and memory in one line at exit\n"
          "  --version       print the version\n"
+         "  --name NAME     the name your games get in the hall of fame (default:\n"
+         "                  your login name)\n"
+         "  --scores        print the hall of fame and end\n"
          "  --help          show this text\n"
          "\n"
          "Keys: left/right arrows turn, up arrow thrusts, left Ctrl fires,\n"
          "left Alt cloaks, space or Escape pauses. The menu takes the mouse.\n"
          "F11 or Alt+Enter switches between full screen and a window, and is\n"
          "remembered for the next start (--window and --smooth win over it).\n"
+         "F1 in the menu shows the controls until the next key or click.\n"
          "A joystick works too: stick to steer, buttons 0 fire, 1 cloak, 2 pause.\n";
 }
 
@@ -48,6 +52,10 @@ GameOptions parse_options(int argc, const char* const* argv) {
         options.error = arg + " needs a file name";
         return options;
       }
+    } else if (arg == "--name" && i + 1 < argc) {
+      options.name = argv[++i];
+    } else if (arg == "--scores") {
+      options.scores = true;
     } else if (arg == "--smooth") {
       options.smooth = true;
     } else if (arg == "--fast") {

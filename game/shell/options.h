@@ -15,6 +15,8 @@ struct GameOptions {
   bool headless = false;  // no visible window, no sound device
   bool report = false;    // print the final state at exit
   bool stats = false;     // print frame, CPU and memory statistics at exit
+  std::string name;       // the hall of fame's name for this player's games
+  bool scores = false;    // print the hall of fame and end
   std::string error;      // set when the command line could not be understood
 };
 

@@ -50,13 +50,9 @@ std::optional<int32_t> read_int_file(const std::string& path) {
 
 // Said once; the file is never written over from now on.
 void leave_unreadable(const std::string& game_path) {
-  const std::string why = QueryFileKind(game_path) == 2 ? "it is a directory"
-                          : errno != 0                  ? std::strerror(errno)
-                                                        : "read error";
-  const std::string path = ResolvePath(game_path);
-  unreadable_files().insert(FollowLinks(path));
-  say_once(path,
-           "cannot read " + path + " (" + why + "); playing without it and leaving it as it is");
+  leave_saved_file_alone(game_path, QueryFileKind(game_path) == 2 ? "it is a directory"
+                                    : errno != 0                  ? std::strerror(errno)
+                                                                  : "read error");
 }
 
 // For a path that exists: its value, or `fallback` when it cannot be read,
@@ -92,7 +88,7 @@ constexpr size_t kIntFileReadLimit = 4096;
 bool save_merged(const std::string& game_path, size_t max_bytes, const FileMerge& merge,
                  const char* lost_at_exit, bool at_exit) {
   const std::string path = ResolvePath(game_path);
-  if (unreadable_files().count(FollowLinks(path))) return false;
+  if (saved_file_unreadable(game_path)) return false;
   std::string error;
   if (MergeIntoFile(path, saved_file_to_write(kSavesLockFile), max_bytes, merge, error))
     return true;
@@ -163,24 +159,39 @@ void glasses_file(int action, bool at_exit) {
 }
 
 std::optional<std::string> read_saved_file(const std::string& game_path) {
-  if (QueryFileKind(game_path) == 0) return std::nullopt;
+  const int kind = QueryFileKind(game_path);
+  if (kind == 0) return std::nullopt;
   errno = 0;
-  std::ifstream in(ResolvePath(game_path), std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad() || !in.is_open() || QueryFileKind(game_path) != 1) {
-    leave_unreadable(game_path);
-    return std::nullopt;
+  if (kind == 1) {
+    try {
+      std::ifstream in(ResolvePath(game_path), std::ios::binary);
+      std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      if (in.is_open() && !in.bad()) return bytes;
+    } catch (const std::ios_base::failure&) {
+    }
   }
-  return bytes;
+  leave_unreadable(game_path);
+  return std::nullopt;
 }
 
 bool merge_saved_file(const std::string& game_path, size_t max_bytes, const FileMerge& merge) {
   return save_merged(game_path, max_bytes, merge, "", false);
 }
 
-void write_saved_file(const std::string& game_path, std::string_view bytes) {
-  merge_saved_file(game_path, 0, [&](const std::optional<std::string>&, std::string& out) {
+bool write_saved_file(const std::string& game_path, std::string_view bytes) {
+  return merge_saved_file(game_path, 0, [&](const std::optional<std::string>&, std::string& out) {
     out = bytes;
     return true;
   });
+}
+
+bool saved_file_unreadable(const std::string& game_path) {
+  return unreadable_files().count(FollowLinks(ResolvePath(game_path))) != 0;
+}
+
+void leave_saved_file_alone(const std::string& game_path, const std::string& why) {
+  const std::string path = ResolvePath(game_path);
+  unreadable_files().insert(FollowLinks(path));
+  say_once(path,
+           "cannot read " + path + " (" + why + "); playing without it and leaving it as it is");
 }

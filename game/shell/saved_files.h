@@ -37,10 +37,15 @@ void save_new_best();
 // is said once and left alone from then on, like the two above.
 std::optional<std::string> read_saved_file(const std::string& game_path);
 // Replaces the file whole under the saves' lock, unless it could not be read
-// this run.
-void write_saved_file(const std::string& game_path, std::string_view bytes);
+// this run; false when it was not written.
+bool write_saved_file(const std::string& game_path, std::string_view bytes);
 // Saves a file that other copies save too: under the saves' lock, `merge`
 // makes the bytes to write from what is on disk now (its first max_bytes), as
 // the best score and the glasses mode do. False when it was not saved (said
 // once).
 bool merge_saved_file(const std::string& game_path, size_t max_bytes, const FileMerge& merge);
+// Whether the file could not be read this run.
+bool saved_file_unreadable(const std::string& game_path);
+// A file that was read but is not what it should be: said once, and never
+// written over from now on.
+void leave_saved_file_alone(const std::string& game_path, const std::string& why);
