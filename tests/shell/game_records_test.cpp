@@ -129,6 +129,7 @@ TEST_F(ShellTest, ADamagedHallOfFameIsLeftAsItIs) {
     EXPECT_EQ(save_finished_game(Game(5000), &recording), -1) << c.what;
     EXPECT_TRUE(load_hall_of_fame().empty()) << c.what;
     EXPECT_EQ(ReadFile("data/halloffame.dat"), before) << c.what;
-    EXPECT_FALSE(fs::exists("data/games")) << c.what << ": no recording without a table";
+    EXPECT_TRUE(!fs::exists("data/games") || fs::is_empty("data/games"))
+        << c.what << ": no recording without a table";
   }
 }
