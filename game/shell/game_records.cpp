@@ -1,6 +1,7 @@
 #include "game/shell/game_records.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,8 +125,8 @@ int save_finished_game(HallOfFameEntry game, const ReplayLog* recording) {
   game.recording.clear();
   if (recording) {
     const std::string name = new_recording_name();
-    std::error_code ignored;
-    std::filesystem::create_directories(game_recording_path(""), ignored);
+    // Beside the saves, as private as they are.
+    ::mkdir(saved_file_to_write(kGameRecordingsDir).c_str(), 0700);
     std::string error;
     if (write_replay(game_recording_path(name), *recording, error)) {
       game.recording = name;
