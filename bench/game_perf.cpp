@@ -19,13 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "game/playfield/astro.h"
-#include "game/playfield/particle.h"
-#include "game/playfield/player.h"
-#include "game/playfield/shot.h"
-#include "game/playfield/ufo.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/shell/saved_files.h"
 #include "platform/input.h"
@@ -80,16 +76,22 @@ int startup() {
 // Ten large asteroids split down to a full field, a saucer and its shot,
 // eleven player shots and sixty fragments.
 void fill_field() {
-  player_tag::reset(1);
+  new_game(game_world);
   GameState = kStatePlaying;
-  astro_tag::erase_all();
-  astro_tag::create_new(0, 10, 0, 0, 1.0f, 0.4f);
-  for (int i = 0; i < 10; ++i) astro_tag::create_new(1, 2, 60.0f * i + 20, 120, 0.7f, 1.0f);
-  for (int i = 0; i < 10; ++i) astro_tag::create_new(1, 3, 60.0f * i + 40, 360, 0.4f, 1.5f);
-  while (shot_list.Count() < 11) shot_tag::create_new(320, 220, 33.0f * shot_list.Count());
-  while (particle_list.Count() < 60)
-    particle_tag::create_new(6, 100.0f + particle_list.Count() * 7, 240);
-  if (!ufo_active) ufo.warp_in();
+  game_world.astros.Clear();
+  astro_tag::create_new(game_world.astros, 0, 10, 0, 0, 1.0f, 0.4f);
+  for (int i = 0; i < 10; ++i)
+    astro_tag::create_new(game_world.astros, 1, 2, 60.0f * i + 20, 120, 0.7f, 1.0f);
+  for (int i = 0; i < 10; ++i)
+    astro_tag::create_new(game_world.astros, 1, 3, 60.0f * i + 40, 360, 0.4f, 1.5f);
+  while (game_world.shots.Count() < 11)
+    shot_tag::create_new(game_world.shots, 320, 220, 33.0f * game_world.shots.Count());
+  while (game_world.particles.Count() < 60)
+    particle_tag::create_new(game_world.particles, 6, 100.0f + game_world.particles.Count() * 7,
+                             240);
+  Events events;
+  if (!game_world.ufo_active) game_world.ufo.warp_in(game_world, events);
+  take_events(events);
 }
 
 int crowded(int glasses) {
@@ -110,7 +112,7 @@ int crowded(int glasses) {
   for (int round = 0; round < 6; ++round) {
     fill_field();
     for (int frame = 0; frame < 50; ++frame) {
-      player.cloak_ctr = 100;  // the ship must not die mid-measurement
+      game_world.player.cloak_ctr = 100;  // the ship must not die mid-measurement
       const double c0 = thread_cpu_ms();
       const auto t0 = Clock::now();
       main_loop_pass();

@@ -3,8 +3,8 @@
 // embedded assets, for benchmarks that draw whole frames.
 
 #include "assets/embedded_assets.h"
-#include "game/playfield/star.h"
 #include "game/shell/assets.h"
+#include "game/shell/star.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/embedded_resources.h"
 #include "gfx/image.h"

@@ -10,13 +10,8 @@
 #include <string>
 
 #include "bench/bench_art.h"
-#include "game/playfield/astro.h"
-#include "game/playfield/particle.h"
-#include "game/playfield/play.h"
-#include "game/playfield/player.h"
-#include "game/playfield/shot.h"
-#include "game/playfield/ufo.h"
 #include "game/shell/assets.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
@@ -46,16 +41,17 @@ void Setup() {
 // The same field every time, laid out so that nothing collides: the frame
 // then does the full work of a busy screen without changing it much.
 void BuildField() {
-  clear_playfield();
+  clear_field(game_world);
+  game_world.shapes = {img_ship, img_asteroid, img_ufo};
   SeedRandom(1234);
   GameState = kStatePlaying;
-  player = player_tag{};
-  player_tag::reset(0);
-  player.level = 3;
-  player.cloak_ctr = 150;  // immune, but still tested against every asteroid
-  player.thrust_on = 1;
-  wave_size = 3;
-  ufo_timer = 1000000;
+  game_world.player = player_tag{};
+  reset_ship(game_world);
+  game_world.player.level = 3;
+  game_world.player.cloak_ctr = 150;  // immune, but still tested against every asteroid
+  game_world.player.thrust_on = 1;
+  game_world.wave_size = 3;
+  game_world.ufo_timer = 1000000;
   for (int i = 0; i < 60; ++i) {
     auto a = std::make_shared<astro_tag>();
     a->x = 40.0f + (i % 10) * 62.0f;
@@ -65,19 +61,20 @@ void BuildField() {
     a->speed = 1.5f;
     a->angle = 37.0f * i;
     a->rotation = 7 * i;
-    astro_list.AddLast(a);
+    game_world.astros.AddLast(a);
   }
-  for (int i = 0; i < 11; ++i) shot_tag::create_new(320.0f, 220.0f, 90.0f + 2.0f * i);
-  particle_tag::create_new(60, 320.0f, 240.0f);
-  ufo.scale = 0.8f;
-  ufo.x = 100.0f;
-  ufo.y = 200.0f;
-  ufo.angle = 90.0f;
-  ufo_active = 1;
-  ufo.shot_on = 1;
-  ufo.shot_x = 600.0f;
-  ufo.shot_y = 200.0f;
-  ufo.shot_ang = 90;
+  for (int i = 0; i < 11; ++i)
+    shot_tag::create_new(game_world.shots, 320.0f, 220.0f, 90.0f + 2.0f * i);
+  particle_tag::create_new(game_world.particles, 60, 320.0f, 240.0f);
+  game_world.ufo.scale = 0.8f;
+  game_world.ufo.x = 100.0f;
+  game_world.ufo.y = 200.0f;
+  game_world.ufo.angle = 90.0f;
+  game_world.ufo_active = 1;
+  game_world.ufo.shot_on = 1;
+  game_world.ufo.shot_x = 600.0f;
+  game_world.ufo.shot_y = 200.0f;
+  game_world.ufo.shot_ang = 90;
 }
 
 void BM_PlayFrameCrowded(benchmark::State& state) {
@@ -89,9 +86,9 @@ void BM_PlayFrameCrowded(benchmark::State& state) {
     state.ResumeTiming();
     play_frame();
   }
-  state.counters["asteroids"] = astro_list.Count();
-  state.counters["fragments"] = particle_list.Count();
-  state.counters["shots"] = shot_list.Count();
+  state.counters["asteroids"] = game_world.astros.Count();
+  state.counters["fragments"] = game_world.particles.Count();
+  state.counters["shots"] = game_world.shots.Count();
 }
 BENCHMARK(BM_PlayFrameCrowded)->Unit(benchmark::kMicrosecond);
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "bench/game_pictures.h"
-#include "game/playfield/star.h"
 #include "game/shell/assets.h"
 #include "game/shell/backdrop.h"
 #include "game/shell/globals.h"
+#include "game/shell/star.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
 #include "gfx/embedded_resources.h"

@@ -2,21 +2,11 @@
 
 #include <memory>
 
-#include "game/playfield/particle.h"
-#include "game/playfield/play.h"
-#include "game/playfield/player.h"
-#include "game/playfield/shot.h"
-#include "game/playfield/ufo.h"
-#include "game/shell/assets.h"
-#include "game/shell/audio_cues.h"
-#include "game/shell/globals.h"
-#include "gfx/draw2d.h"
+#include "game/playfield/world.h"
 #include "gfx/image.h"
 #include "gfx/overlap.h"
 #include "platform/numeric.h"
 #include "platform/random.h"
-
-TList<astro_tag> astro_list;
 
 namespace {
 
@@ -27,15 +17,15 @@ float random_heading() {
 }
 
 // Fragments and children of a destroyed asteroid, by size class.
-void burst(const astro_tag& a) {
+void burst(World& w, const astro_tag& a) {
   if (a.scale == 0.4f) {
-    particle_tag::create_new(4, a.x, a.y);
+    particle_tag::create_new(w.particles, 4, a.x, a.y);
   } else if (a.scale == 0.7f) {
-    particle_tag::create_new(5, a.x, a.y);
-    astro_tag::create_new(1, 3, a.x, a.y, 0.4f, 1.5f);
+    particle_tag::create_new(w.particles, 5, a.x, a.y);
+    astro_tag::create_new(w.astros, 1, 3, a.x, a.y, 0.4f, 1.5f);
   } else if (a.scale == 1.0f) {
-    particle_tag::create_new(6, a.x, a.y);
-    astro_tag::create_new(1, 2, a.x, a.y, 0.7f, 1.0f);
+    particle_tag::create_new(w.particles, 6, a.x, a.y);
+    astro_tag::create_new(w.astros, 1, 2, a.x, a.y, 0.7f, 1.0f);
   }
 }
 
@@ -52,7 +42,8 @@ bool inside(float px, float py, float cx, float cy, int32_t hw, int32_t hh) {
 
 }  // namespace
 
-int astro_tag::create_new(int place, int count, float x, float y, float scale, float speed) {
+int astro_tag::create_new(TList<astro_tag>& list, int place, int count, float x, float y,
+                          float scale, float speed) {
   for (int i = 0; i < count; ++i) {
     auto a = std::make_shared<astro_tag>();
     // Drawn whether or not they are used, so the sequence stays the same.
@@ -69,35 +60,31 @@ int astro_tag::create_new(int place, int count, float x, float y, float scale, f
       a->x = static_cast<float>(320 + SinDeg(t) * r);
       a->y = -40.0f;
     }
-    astro_list.AddLast(std::move(a));
+    list.AddLast(std::move(a));
   }
   return 0;
 }
 
-int astro_tag::reset_all() {
-  for (const auto& a : astro_list) {
+int astro_tag::reset_all(TList<astro_tag>& list) {
+  for (const auto& a : list) {
     a->angle = random_heading();
     a->y = -14.0f;
   }
   return 0;
 }
 
-int astro_tag::erase_all() {
-  astro_list.Clear();
-  return 0;
-}
-
-int astro_tag::update() {
+int astro_tag::update(World& w, Events& events) {
   x = static_cast<float>(x + SinDeg(angle) * speed);
   y = static_cast<float>(y - CosDeg(angle) * speed);
   rotation += 1;
-  astro_seen += 1;
+  w.astro_seen += 1;
 
-  SetTransform(static_cast<float>(rotation), scale, scale);
-  SetBlend(BLEND_MASK);
-  SetColor(255, 255, 255);
-  DrawImageFrame(img_asteroid, x, y, 0);
-  SetTransform(0.0f, 1.0f, 1.0f);
+  w.picture.push_back({.kind = Sprite::kRock,
+                       .x = x,
+                       .y = y,
+                       .rotation = static_cast<float>(rotation),
+                       .scale_x = scale,
+                       .scale_y = scale});
 
   if (x < -40.0f) {
     x = 680.0f;
@@ -110,53 +97,55 @@ int astro_tag::update() {
     y = -40.0f;
   }
 
-  const int32_t hw = TruncateToInt(ImageWidth(img_asteroid) * scale / 2);
-  const int32_t hh = TruncateToInt(ImageHeight(img_asteroid) * scale / 2);
+  const int32_t hw = TruncateToInt(ImageWidth(w.shapes.asteroid) * scale / 2);
+  const int32_t hh = TruncateToInt(ImageHeight(w.shapes.asteroid) * scale / 2);
 
   // Every shot inside the box counts, even after the first has destroyed
   // this asteroid; removing it again finds nothing.
-  for (const auto& s : shot_list) {
+  for (const auto& s : w.shots) {
     if (!inside(s->x, s->y, x, y, hw, hh)) continue;
-    shot_list.Remove(s.get());
-    play_sfx(snd_astrohit);
-    player.score += points(scale);
-    burst(*this);
-    astro_list.Remove(this);
+    w.shots.Remove(s.get());
+    events.push_back(Event::kRockHit);
+    w.player.score += points(scale);
+    burst(w, *this);
+    w.astros.Remove(this);
   }
 
+  ufo_tag& ufo = w.ufo;
   if (ufo.shot_on != 0 && inside(ufo.shot_x, ufo.shot_y, x, y, hw, hh)) {
     ufo.shot_on = 0;
-    play_sfx(snd_astrohit);
-    burst(*this);
-    astro_list.Remove(this);
+    events.push_back(Event::kRockHit);
+    burst(w, *this);
+    w.astros.Remove(this);
   }
 
-  if (GameState != kStateDeath && player.cloak_ctr == 0 &&
-      ImagesOverlap(img_ship, TruncateToInt(player.x), TruncateToInt(player.y), 0, player.rotation,
-                    0.9f, 0.7f, img_asteroid, TruncateToInt(x), TruncateToInt(y), 0,
-                    static_cast<float>(rotation), scale, scale) != 0) {
-    play_sfx(snd_astrohit);
-    particle_tag::create_new(4, x, y);
-    burst(*this);
-    GameState = kStateDeath;
-    astro_list.Remove(this);
-    if (ufo_active != 0) {
+  const player_tag& player = w.player;
+  if (!w.ship_lost && player.cloak_ctr == 0 &&
+      ImagesOverlap(w.shapes.ship, TruncateToInt(player.x), TruncateToInt(player.y), 0,
+                    player.rotation, 0.9f, 0.7f, w.shapes.asteroid, TruncateToInt(x),
+                    TruncateToInt(y), 0, static_cast<float>(rotation), scale, scale) != 0) {
+    events.push_back(Event::kShipLost);
+    particle_tag::create_new(w.particles, 4, x, y);
+    burst(w, *this);
+    w.ship_lost = true;
+    w.astros.Remove(this);
+    if (w.ufo_active != 0) {
       // The saucer goes with the ship, silently.
-      ufo_active = 0;
-      if (effects_channel) effects_channel->Stop();
+      w.ufo_active = 0;
+      events.push_back(Event::kSaucerGone);
     }
   }
 
-  if (ufo_active != 0 &&
-      ImagesOverlap(img_asteroid, TruncateToInt(x), TruncateToInt(y), 0,
-                    static_cast<float>(rotation), scale, scale, img_ufo, TruncateToInt(ufo.x),
+  if (w.ufo_active != 0 &&
+      ImagesOverlap(w.shapes.asteroid, TruncateToInt(x), TruncateToInt(y), 0,
+                    static_cast<float>(rotation), scale, scale, w.shapes.ufo, TruncateToInt(ufo.x),
                     TruncateToInt(ufo.y), 0, 0.0f, ufo.scale, ufo.scale) != 0) {
-    play_sfx(snd_astrohit);
-    particle_tag::create_new(4, x, y);
-    burst(*this);
-    ufo_active = 0;
-    astro_list.Remove(this);
-    if (effects_channel) effects_channel->Stop();
+    events.push_back(Event::kSaucerCrash);
+    particle_tag::create_new(w.particles, 4, x, y);
+    burst(w, *this);
+    w.ufo_active = 0;
+    w.astros.Remove(this);
+    events.push_back(Event::kSaucerGone);
   }
   return 0;
 }

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+#include "game/playfield/events.h"
 #include "game/playfield/tlist.h"
+
+struct World;
 
 struct astro_tag {
   float x = 0.0f;
@@ -16,12 +19,10 @@ struct astro_tag {
 
   // Appends `count` asteroids. place == 0: above the top edge at random x
   // (x, y ignored); otherwise all at (x, y). Returns 0.
-  static int create_new(int place, int count, float x, float y, float scale, float speed);
+  static int create_new(TList<astro_tag>& list, int place, int count, float x, float y, float scale,
+                        float speed);
   // After a lost life: every asteroid back to y = -14 with a new heading.
-  static int reset_all();
-  static int erase_all();
-  // Move, spin, count, draw, wrap and collide. May remove itself.
-  int update();
+  static int reset_all(TList<astro_tag>& list);
+  // Move, spin, count, show, wrap and collide. May remove itself.
+  int update(World& world, Events& events);
 };
-
-extern TList<astro_tag> astro_list;

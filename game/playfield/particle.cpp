@@ -2,15 +2,11 @@
 
 #include <memory>
 
-#include "game/shell/assets.h"
-#include "game/stereo/korveldraw.h"
-#include "gfx/draw2d.h"
+#include "game/playfield/world.h"
 #include "platform/numeric.h"
 #include "platform/random.h"
 
-TList<particle_tag> particle_list;
-
-int particle_tag::create_new(int count, float x, float y) {
+int particle_tag::create_new(TList<particle_tag>& list, int count, float x, float y) {
   for (int i = 0; i < count; ++i) {
     auto p = std::make_shared<particle_tag>();
     p->x = x;
@@ -35,29 +31,27 @@ int particle_tag::create_new(int count, float x, float y) {
         p->sc_stp = -0.01f;
         break;
     }
-    particle_list.AddLast(std::move(p));
+    list.AddLast(std::move(p));
   }
   return 0;
 }
 
-int particle_tag::erase_all() {
-  particle_list.Clear();
-  return 0;
-}
-
-int particle_tag::update() {
+int particle_tag::update(World& w) {
   x = static_cast<float>(x + SinDeg(angle) * speed);
   y = static_cast<float>(y - CosDeg(angle) * speed);
 
-  SetColor(250, 250, 250);
-  stereo.sip(BLEND_MASK, 1.0f, static_cast<float>(rotation), scale, scale);
-  stereo.i3d(img_frag, x, y, 0, offs, 0.0f, 2);
-  stereo.sip(BLEND_MASK, 1.0f, 0.0f, 1.0f, 1.0f);
+  w.picture.push_back({.kind = Sprite::kFragment,
+                       .x = x,
+                       .y = y,
+                       .rotation = static_cast<float>(rotation),
+                       .scale_x = scale,
+                       .scale_y = scale,
+                       .sep = offs});
 
   // Fragments do not wrap. Asking twice to remove one is harmless.
-  if (x < 0.0f || x > 640.0f) particle_list.Remove(this);
-  if (y < 0.0f || y > 480.0f) particle_list.Remove(this);
-  if (scale > 3.0f || scale < 0.1f) particle_list.Remove(this);
+  if (x < 0.0f || x > 640.0f) w.particles.Remove(this);
+  if (y < 0.0f || y > 480.0f) w.particles.Remove(this);
+  if (scale > 3.0f || scale < 0.1f) w.particles.Remove(this);
 
   offs += ostp;
   rotation += 6;

@@ -1,9 +1,11 @@
 #pragma once
-// Explosion fragments, drawn in stereo so bursts have depth.
+// Explosion fragments, shown in stereo so bursts have depth.
 
 #include <cstdint>
 
 #include "game/playfield/tlist.h"
+
+struct World;
 
 struct particle_tag {
   float x = 0.0f;
@@ -16,10 +18,7 @@ struct particle_tag {
   float offs = 0.0f;  // stereo separation
   float ostp = 0.0f;  // separation change per frame
 
-  static int create_new(int count, float x, float y);
-  static int erase_all();
-  // Moves, draws, culls and ages this fragment; may remove it.
-  int update();
+  static int create_new(TList<particle_tag>& list, int count, float x, float y);
+  // Moves, shows, culls and ages this fragment; may remove it.
+  int update(World& world);
 };
-
-extern TList<particle_tag> particle_list;

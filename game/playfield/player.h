@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+#include "game/playfield/events.h"
+
+struct World;
+struct ShipControls;
+
 struct player_tag {
   int32_t score = 0;
   int32_t best_sc = 0;
@@ -18,14 +23,10 @@ struct player_tag {
   float direction = 0.0f;  // heading of travel; never wrapped
   int32_t thrust_on = 0;
   int32_t shot_tmr = 0;
+  float flame = 0.0f;  // this frame's flame length, drawn while thrusting
 
-  // Works on the global player and ufo. new_game != 0 starts a whole new game,
-  // 0 only puts the ship back in the middle. Returns 0.
-  static int reset(int new_game);
-  // Turning, thrust, firing, cloak and the menu key. Returns 0.
-  int get_inputs();
-  // Moves, draws and wraps the ship. Returns 0.
-  int update();
+  // Turning, thrust, firing, cloak and the pause key. Returns 0.
+  int get_inputs(World& world, ShipControls& controls, Events& events);
+  // Moves, shows and wraps the ship. Returns 0.
+  int update(World& world, Events& events);
 };
-
-extern player_tag player;

@@ -2,33 +2,24 @@
 
 #include <memory>
 
-#include "gfx/draw2d.h"
+#include "game/playfield/world.h"
 #include "platform/numeric.h"
 
-TList<shot_tag> shot_list;
-
-int shot_tag::create_new(float x, float y, float angle) {
+int shot_tag::create_new(TList<shot_tag>& list, float x, float y, float angle) {
   auto shot = std::make_shared<shot_tag>();
   // The 3x3 dot is drawn from its top-left corner; this centres it on (x, y).
   shot->x = x - 1.0f;
   shot->y = y - 1.0f;
   shot->angle = angle;
-  shot_list.AddLast(std::move(shot));
+  list.AddLast(std::move(shot));
   return 0;
 }
 
-int shot_tag::erase_all() {
-  shot_list.Clear();
-  return 0;
-}
-
-int shot_tag::update() {
+int shot_tag::update(World& w) {
   x = static_cast<float>(x + SinDeg(angle) * 4);
   y = static_cast<float>(y - CosDeg(angle) * 4);
 
-  SetBlend(BLEND_MASK);
-  SetColor(255, 255, 255);
-  DrawOval(x, y, 3.0f, 3.0f);
+  w.picture.push_back({.kind = Sprite::kShot, .x = x, .y = y});
 
   // Exactly on the edge is still on screen; the overshoot is dropped.
   if (x < 0.0f) {
@@ -43,6 +34,6 @@ int shot_tag::update() {
   }
 
   distance += 1;
-  if (distance > 110) shot_list.Remove(this);
+  if (distance > 110) w.shots.Remove(this);
   return 0;
 }

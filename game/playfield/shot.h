@@ -5,6 +5,8 @@
 
 #include "game/playfield/tlist.h"
 
+struct World;
+
 struct shot_tag {
   float x = 0.0f;  // the dot's top-left corner and the point tested for hits
   float y = 0.0f;
@@ -12,10 +14,7 @@ struct shot_tag {
   int32_t distance = 0;  // updates so far
 
   // Appends a shot whose 3x3 dot is centred on (x, y). Returns 0.
-  static int create_new(float x, float y, float angle);
-  static int erase_all();
-  // Moves, draws, wraps and ages this shot; may remove it from shot_list.
-  int update();
+  static int create_new(TList<shot_tag>& list, float x, float y, float angle);
+  // Moves, shows, wraps and ages this shot; may remove it from the world's shots.
+  int update(World& world);
 };
-
-extern TList<shot_tag> shot_list;

@@ -1,28 +1,12 @@
 #include "game/playfield/ufo.h"
 
-#include "game/playfield/particle.h"
-#include "game/playfield/player.h"
-#include "game/playfield/shot.h"
-#include "game/shell/assets.h"
-#include "game/shell/audio_cues.h"
-#include "game/shell/globals.h"
-#include "gfx/draw2d.h"
+#include "game/playfield/world.h"
 #include "gfx/image.h"
 #include "gfx/overlap.h"
 #include "platform/numeric.h"
 #include "platform/random.h"
 
-ufo_tag ufo;
-
-namespace {
-
-void stop_loop() {
-  if (effects_channel) effects_channel->Stop();
-}
-
-}  // namespace
-
-int ufo_tag::warp_in() {
+int ufo_tag::warp_in(World& w, Events& events) {
   if (TruncateToInt(RandomRange(4, 0)) < 2) {
     x = -20.0f;
     angle = 90.0f;
@@ -30,50 +14,48 @@ int ufo_tag::warp_in() {
     x = 660.0f;
     angle = 270.0f;
   }
-  ufo_active = 1;
+  w.ufo_active = 1;
   y = static_cast<float>(RandomRange(100, 380));
   shot_on = 0;  // a shot left by the previous saucer vanishes
-  start_ufo_loop();
+  events.push_back(Event::kSaucerAppears);
   return 0;
 }
 
-int ufo_tag::update() {
+int ufo_tag::update(World& w, Events& events) {
   x = static_cast<float>(x + SinDeg(angle) * 2);
   y = static_cast<float>(y - CosDeg(angle) * 2);
 
-  SetDrawScale(scale - 0.1f, scale);
-  SetBlend(BLEND_MASK);
-  SetColor(255, 255, 255);
-  DrawImageFrame(img_ufo, x, y, 0);
-  SetDrawScale(1.0f, 1.0f);
+  w.picture.push_back(
+      {.kind = Sprite::kSaucer, .x = x, .y = y, .scale_x = scale - 0.1f, .scale_y = scale});
 
   if (x < -21.0f || x > 661.0f) {
-    ufo_active = 0;
-    stop_loop();
+    w.ufo_active = 0;
+    events.push_back(Event::kSaucerGone);
   }
 
   // The shot box is centred on (x, y), the image's top-left corner.
-  const int32_t hw = TruncateToInt(ImageWidth(img_ufo) * scale / 2);
-  const int32_t hh = TruncateToInt(ImageHeight(img_ufo) * scale / 2);
-  for (const auto& s : shot_list) {
+  const int32_t hw = TruncateToInt(ImageWidth(w.shapes.ufo) * scale / 2);
+  const int32_t hh = TruncateToInt(ImageHeight(w.shapes.ufo) * scale / 2);
+  player_tag& player = w.player;
+  for (const auto& s : w.shots) {
     if (!(x - hw < s->x && s->x < x + hw && y - hh < s->y && s->y < y + hh)) continue;
-    shot_list.Remove(s.get());
-    play_sfx(snd_astrohit);
-    ufo_active = 0;
-    stop_loop();
+    w.shots.Remove(s.get());
+    events.push_back(Event::kSaucerHit);
+    w.ufo_active = 0;
+    events.push_back(Event::kSaucerGone);
     player.score += player.level * 200;
-    particle_tag::create_new(4, x, y);
+    particle_tag::create_new(w.particles, 4, x, y);
   }
 
-  if (GameState != kStateDeath && player.cloak_ctr == 0 &&
-      ImagesOverlap(img_ship, TruncateToInt(player.x), TruncateToInt(player.y), 0, player.rotation,
-                    0.9f, 0.7f, img_ufo, TruncateToInt(x), TruncateToInt(y), 0, 0.0f, scale,
-                    scale) != 0) {
-    ufo_active = 0;
-    play_sfx(snd_astrohit);
-    particle_tag::create_new(8, x, y);
-    GameState = kStateDeath;
-    stop_loop();
+  if (!w.ship_lost && player.cloak_ctr == 0 &&
+      ImagesOverlap(w.shapes.ship, TruncateToInt(player.x), TruncateToInt(player.y), 0,
+                    player.rotation, 0.9f, 0.7f, w.shapes.ufo, TruncateToInt(x), TruncateToInt(y),
+                    0, 0.0f, scale, scale) != 0) {
+    w.ufo_active = 0;
+    events.push_back(Event::kShipLost);
+    particle_tag::create_new(w.particles, 8, x, y);
+    w.ship_lost = true;
+    events.push_back(Event::kSaucerGone);
   }
 
   // Also after the saucer was ended above: it may leave one last shot behind.
@@ -86,31 +68,23 @@ int ufo_tag::update() {
   return 0;
 }
 
-int ufo_tag::shot_update() {
+int ufo_tag::shot_update(World& w, Events& events) {
   shot_x = static_cast<float>(shot_x + SinDeg(shot_ang) * 6);
   shot_y = static_cast<float>(shot_y - CosDeg(shot_ang) * 6);
 
-  SetBlend(BLEND_ALPHA);
-  SetAlpha(0.6f);
-  SetColor(60, 250, 60);
-  DrawOval(shot_x + 2.0f, shot_y, 3.0f, 3.0f);
-  SetColor(250, 60, 60);
-  DrawOval(shot_x - 2.0f, shot_y, 3.0f, 3.0f);
-  SetAlpha(1.0f);
-  SetBlend(BLEND_MASK);
-  SetColor(255, 255, 255);
-  DrawOval(shot_x, shot_y, 3.0f, 3.0f);
+  w.picture.push_back({.kind = Sprite::kSaucerShot, .x = shot_x, .y = shot_y});
 
-  if (GameState != kStateDeath && player.cloak_ctr == 0) {
-    const int32_t hw = TruncateToInt(ImageWidth(img_ship) * 0.9f / 2);
-    const int32_t hh = TruncateToInt(ImageHeight(img_ship) * 0.7f / 2);
+  const player_tag& player = w.player;
+  if (!w.ship_lost && player.cloak_ctr == 0) {
+    const int32_t hw = TruncateToInt(ImageWidth(w.shapes.ship) * 0.9f / 2);
+    const int32_t hh = TruncateToInt(ImageHeight(w.shapes.ship) * 0.7f / 2);
     if (player.x - hw < shot_x && shot_x < player.x + hw && player.y - hh < shot_y &&
         shot_y < player.y + hh) {
       // The saucer itself flies on, loop sound and all.
       shot_on = 0;
-      GameState = kStateDeath;
-      play_sfx(snd_astrohit);
-      particle_tag::create_new(8, player.x, player.y);
+      w.ship_lost = true;
+      events.push_back(Event::kShipLost);
+      particle_tag::create_new(w.particles, 8, player.x, player.y);
     }
   }
 

@@ -1,8 +1,12 @@
 #pragma once
-// The enemy saucer. One object, reused for every crossing; ufo_active
-// (game/shell/globals.h) says whether it is on the field.
+// The enemy saucer. One object, reused for every crossing; the world's
+// ufo_active says whether it is on the field.
 
 #include <cstdint>
+
+#include "game/playfield/events.h"
+
+struct World;
 
 struct ufo_tag {
   float x = 0.0f;  // top-left of the drawn image, and centre of the shot hit box
@@ -14,12 +18,10 @@ struct ufo_tag {
   float shot_y = 0.0f;
   int32_t shot_ang = 0;
 
-  // Puts the saucer at the left or right edge and starts its loop sound.
-  int warp_in();
-  // Move, draw, leave, shot hits, ship collision, fire. While ufo_active.
-  int update();
+  // Puts the saucer at the left or right edge.
+  int warp_in(World& world, Events& events);
+  // Move, show, leave, shot hits, ship collision, fire. While ufo_active.
+  int update(World& world, Events& events);
   // The saucer's shot, while shot_on, whether or not the saucer is still there.
-  int shot_update();
+  int shot_update(World& world, Events& events);
 };
-
-extern ufo_tag ufo;

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "game/playfield/star.h"
 #include "game/shell/assets.h"
 #include "game/shell/globals.h"
 #include "game/shell/layer_key.h"
+#include "game/shell/star.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
 #include "gfx/image.h"

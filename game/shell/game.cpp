@@ -4,9 +4,6 @@
 #include <string>
 
 #include "assets/embedded_assets.h"
-#include "game/playfield/play.h"
-#include "game/playfield/player.h"
-#include "game/playfield/star.h"
 #include "game/shell/assets.h"
 #include "game/shell/audio_cues.h"
 #include "game/shell/backdrop.h"
@@ -14,6 +11,7 @@
 #include "game/shell/display_keys.h"
 #include "game/shell/frame.h"
 #include "game/shell/game_records.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/shell/hud.h"
 #include "game/shell/input_replay.h"
@@ -22,6 +20,7 @@
 #include "game/shell/report.h"
 #include "game/shell/saved_files.h"
 #include "game/shell/sequences.h"
+#include "game/shell/star.h"
 #include "gfx/display_loss.h"
 #include "gfx/embedded_resources.h"
 #include "gfx/font.h"
@@ -114,6 +113,7 @@ bool start_game(const GameOptions& options, std::string& error) {
   replay_log.seed = seed;
   star_tag::create_all();
   load_images();
+  game_world.shapes = {img_ship, img_asteroid, img_ufo};
   load_sounds();
   if (const std::string missing = missing_asset(); !missing.empty()) {
     error = "missing " + missing;
@@ -124,13 +124,13 @@ bool start_game(const GameOptions& options, std::string& error) {
     // player's own files alone.
     glasses_mode = replay_log.glasses_mode;
     glasses_file(0);
-    player.best_sc = replay_log.best_score;
+    game_world.player.best_sc = replay_log.best_score;
   } else {
     glasses_file(1);
     hiscore_file(0);
   }
   replay_log.glasses_mode = glasses_mode;
-  replay_log.best_score = player.best_sc;
+  replay_log.best_score = game_world.player.best_sc;
   // The menu's picture, with row 0 under the pointer where the menu puts it,
   // is drawn and kept now, behind the intro's first frame: else the first
   // menu frame draws it all, backdrop included, and stalls.
@@ -138,7 +138,7 @@ bool start_game(const GameOptions& options, std::string& error) {
   play_intro(-25);
   enable_controls_card();
   begin_game_records(replaying_game ? nullptr : &replay_log);
-  player.level = 1;
+  game_world.player.level = 1;
   GameState = kStateMenu;
   MoveMouse(310, 220);
   play_music(1);

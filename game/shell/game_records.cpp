@@ -9,9 +9,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "game/playfield/player.h"
 #include "game/shell/file_locations.h"
 #include "game/shell/frame.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/shell/saved_files.h"
 #include "platform/event.h"
@@ -63,8 +63,8 @@ bool in_game() {
 void finish_game() {
   game_under_way = false;
   HallOfFameEntry game;
-  game.score = player.score;
-  game.level = player.level;
+  game.score = game_world.player.score;
+  game.level = game_world.player.level;
   game.date = today();
   game.name = player_name();
   game.start_frame = game_start_frame;

@@ -5,17 +5,12 @@
 int GameState = kStateMenu;
 int exit_flag = 0;
 int game_paused = 0;
-int ufo_active = 0;
 int glasses_mode = 0;
 
 float music_volume = 1.0f;
 float sound_volume = 1.0f;
 int music_level = 10;
 int sound_level = 10;
-
-float text_fx_alpha = 0.0f;
-float text_fx_scale = 0.0f;
-int text_fx_sep = 0;
 
 const std::array<std::string, 11> volume_labels = {"Off", "10%", "20%", "30%", "40%", "50%",
                                                    "60%", "70%", "80%", "90%", "Max"};
@@ -28,10 +23,7 @@ void reset_globals() {
   GameState = kStateMenu;
   exit_flag = 0;
   game_paused = 0;
-  ufo_active = 0;
   glasses_mode = 0;
   music_volume = sound_volume = 1.0f;
   music_level = sound_level = 10;
-  text_fx_alpha = text_fx_scale = 0.0f;
-  text_fx_sep = 0;
 }

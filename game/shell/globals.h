@@ -1,6 +1,6 @@
 #pragma once
-// The game's program-wide values. The objects (player, ufo, stereo, the four
-// lists) are declared beside their types; the images, font and sounds in
+// The game's program-wide values. The play field is game_world
+// (game/shell/game_world.h); the images, font and sounds are in
 // game/shell/assets.h and game/shell/audio_cues.h.
 
 #include <array>
@@ -17,18 +17,12 @@ enum : int {
 extern int GameState;
 extern int exit_flag;
 extern int game_paused;
-extern int ufo_active;
 extern int glasses_mode;  // 0 flat, 1-4 glasses colours
 
 extern float music_volume;
 extern float sound_volume;
 extern int music_level;  // menu steps 0-10
 extern int sound_level;
-
-// The big animated text (level bonus, Game Over).
-extern float text_fx_alpha;
-extern float text_fx_scale;
-extern int text_fx_sep;
 
 extern const std::array<std::string, 11> volume_labels;
 extern const std::array<std::string, 5> menu_labels;

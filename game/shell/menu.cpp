@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "game/playfield/player.h"
 #include "game/shell/assets.h"
 #include "game/shell/audio_cues.h"
 #include "game/shell/backdrop.h"
 #include "game/shell/controls_card.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/shell/layer_key.h"
 #include "game/shell/saved_files.h"
@@ -147,9 +147,9 @@ void click(int sel) {
     case 0:
       if (game_paused) {
         resume_game();
-        if (ufo_active) start_ufo_loop();
+        if (game_world.ufo_active) start_ufo_loop();
       } else {
-        player_tag::reset(1);
+        new_game(game_world);
         GameState = kStatePlaying;
         music_channel->Stop();
         play_music(2);
@@ -224,7 +224,7 @@ void menu_frame() {
     resume_game();
     ClearKeyState();
     ClearMouseState();
-    if (ufo_active) start_ufo_loop();
+    if (game_world.ufo_active) start_ufo_loop();
   }
   if (KeyHitCount(KEY_ESCAPE)) exit_flag = 1;
 }

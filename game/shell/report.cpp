@@ -5,15 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "game/playfield/astro.h"
-#include "game/playfield/particle.h"
-#include "game/playfield/play.h"
-#include "game/playfield/player.h"
-#include "game/playfield/shot.h"
-#include "game/playfield/star.h"
-#include "game/playfield/ufo.h"
 #include "game/shell/frame.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
+#include "game/shell/star.h"
 #include "platform/random.h"
 
 namespace {
@@ -36,22 +31,24 @@ class Hash {
 
 uint64_t playfield_hash() {
   Hash h;
-  const player_tag& p = player;
+  const World& w = game_world;
+  const player_tag& p = w.player;
+  const ufo_tag& ufo = w.ufo;
   h.add(p.score).add(p.best_sc).add(p.new_bs).add(p.lives).add(p.level).add(p.cloak_ctr);
   h.add(p.x).add(p.y).add(p.rotation).add(p.scale).add(p.speed).add(p.direction);
   h.add(p.thrust_on).add(p.shot_tmr);
   h.add(ufo.x).add(ufo.y).add(ufo.scale).add(ufo.angle).add(ufo.shot_on);
   h.add(ufo.shot_x).add(ufo.shot_y).add(ufo.shot_ang);
-  for (const auto& a : astro_list) {
+  for (const auto& a : w.astros) {
     h.add(a->x).add(a->y).add(a->angle).add(a->scale).add(a->speed).add(a->rotation);
   }
-  for (const auto& s : shot_list) h.add(s->x).add(s->y).add(s->angle).add(s->distance);
-  for (const auto& f : particle_list) {
+  for (const auto& s : w.shots) h.add(s->x).add(s->y).add(s->angle).add(s->distance);
+  for (const auto& f : w.particles) {
     h.add(f->x).add(f->y).add(f->angle).add(f->scale).add(f->sc_stp).add(f->speed);
     h.add(f->rotation).add(f->offs).add(f->ostp);
   }
   for (const auto& s : star_list) h.add(s->x).add(s->y).add(s->size);
-  h.add(GameState).add(ufo_active).add(game_paused).add(RandomState());
+  h.add(GameState).add(w.ufo_active).add(game_paused).add(RandomState());
   return h.value();
 }
 
@@ -68,16 +65,17 @@ std::string game_report() {
     out += '\n';
   };
   line("frames", frames_presented());
-  line("score", player.score);
-  line("best_score", player.best_sc);
-  line("level", player.level);
-  line("lives", player.lives);
+  const World& w = game_world;
+  line("score", w.player.score);
+  line("best_score", w.player.best_sc);
+  line("level", w.player.level);
+  line("lives", w.player.lives);
   line("game_state", GameState);
   line("game_paused", game_paused);
-  line("ufo_active", ufo_active);
-  line("asteroids", astro_list.Count());
-  line("shots", shot_list.Count());
-  line("particles", particle_list.Count());
+  line("ufo_active", w.ufo_active);
+  line("asteroids", w.astros.Count());
+  line("shots", w.shots.Count());
+  line("particles", w.particles.Count());
   line("stars", star_list.Count());
   line("random_state", RandomState());
   out += "playfield_hash ";

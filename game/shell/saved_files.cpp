@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/playfield/player.h"
 #include "game/shell/file_locations.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/stereo/korveldraw.h"
 #include "platform/file_merge.h"
@@ -105,7 +105,7 @@ bool save_merged(const std::string& game_path, size_t max_bytes, const FileMerge
 
 void hiscore_file(int save, bool at_exit) {
   if (save != 0) {
-    const int32_t ours = player.best_sc;
+    const int32_t ours = game_world.player.best_sc;
     int32_t written = ours;
     const FileMerge higher = [&](const std::optional<std::string>& on_disk, std::string& bytes) {
       const int32_t theirs = on_disk ? std::max(int_from_bytes(*on_disk), 0) : 0;
@@ -122,14 +122,14 @@ void hiscore_file(int save, bool at_exit) {
     return;
   }
   const std::string path = saved_file_to_read(kHiscoreFile);
-  player.best_sc = QueryFileKind(path) == 0 ? 0 : load_existing(path, 0);
+  game_world.player.best_sc = QueryFileKind(path) == 0 ? 0 : load_existing(path, 0);
   // Scores never go below 0: a negative best comes from a damaged file.
-  if (player.best_sc < 0) player.best_sc = 0;
-  best_on_record = player.best_sc;
+  if (game_world.player.best_sc < 0) game_world.player.best_sc = 0;
+  best_on_record = game_world.player.best_sc;
 }
 
 void save_new_best() {
-  if (player.best_sc > best_on_record) hiscore_file(1);
+  if (game_world.player.best_sc > best_on_record) hiscore_file(1);
 }
 
 void glasses_file(int action, bool at_exit) {

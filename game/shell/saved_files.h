@@ -22,7 +22,7 @@ inline constexpr const char* kGlassesFile = "anaglyph3d.dat";
 // Held by every copy while it saves (platform/file_lock.h).
 inline constexpr const char* kSavesLockFile = "saves.lock";
 
-// 0 loads player.best_sc, anything else saves it. A save that fails says so
+// 0 loads the best score (game_world.player.best_sc), anything else saves it. A save that fails says so
 // once and play goes on; `at_exit` says instead that it was lost.
 void hiscore_file(int save, bool at_exit = false);
 // 1 loads glasses_mode, 2 saves it, anything else touches no file; every call

@@ -15,13 +15,13 @@ float expected_heading() {
 TEST_F(AstroTest, CreateNewDrawsPlaceHeadingAndSpinInOrder) {
   for (int place : {0, 1}) {
     SCOPED_TRACE(place);
-    astro_list.Clear();
+    world.astros.Clear();
     SeedRandom(777);
-    astro_tag::create_new(place, 5, 123.0f, 45.0f, 0.7f, 1.0f);
-    ASSERT_EQ(5, astro_list.Count());
+    astro_tag::create_new(world.astros, place, 5, 123.0f, 45.0f, 0.7f, 1.0f);
+    ASSERT_EQ(5, world.astros.Count());
 
     SeedRandom(777);
-    for (const auto& a : astro_list) {
+    for (const auto& a : world.astros) {
       const float t = static_cast<float>(RandomRange(360, 0));
       const int32_t r = TruncateToInt(RandomRange(300, 0));
       EXPECT_EQ(expected_heading(), a->angle);
@@ -39,10 +39,10 @@ TEST_F(AstroTest, CreateNewDrawsPlaceHeadingAndSpinInOrder) {
                   (a->angle >= -285.0f && a->angle < -15.0f));
     }
   }
-  astro_list.Clear();
-  astro_tag::create_new(0, 0, 0, 0, 1.0f, 0.4f);
-  astro_tag::create_new(0, -3, 0, 0, 1.0f, 0.4f);
-  EXPECT_TRUE(astro_list.IsEmpty());
+  world.astros.Clear();
+  astro_tag::create_new(world.astros, 0, 0, 0, 0, 1.0f, 0.4f);
+  astro_tag::create_new(world.astros, 0, -3, 0, 0, 1.0f, 0.4f);
+  EXPECT_TRUE(world.astros.IsEmpty());
 }
 
 TEST_F(AstroTest, ResetAllSendsEveryAsteroidToMinus14WithANewHeading) {
@@ -50,7 +50,7 @@ TEST_F(AstroTest, ResetAllSendsEveryAsteroidToMinus14WithANewHeading) {
   const auto b = add_astro(500.0f, 10.0f, 1.0f, -100.0f, 0.4f);
   a->rotation = 77;
   SeedRandom(99);
-  astro_tag::reset_all();
+  astro_tag::reset_all(world.astros);
   SeedRandom(99);
   EXPECT_EQ(expected_heading(), a->angle);
   EXPECT_EQ(expected_heading(), b->angle);
@@ -82,7 +82,7 @@ TEST_F(AstroTest, WrapsInABand40PixelsOutsideTheScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " heading " << c.angle);
-    astro_list.Clear();
+    world.astros.Clear();
     const auto a = add_astro(c.x, c.y, 0.4f, c.angle, c.speed);
     astro_pass();
     EXPECT_NEAR(c.want_x, a->x, 1e-4f);
@@ -104,27 +104,27 @@ TEST_F(AstroTest, PlayerShotsScoreSplitAndBurstBySize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
-    clear_playfield();
-    player.score = 1000;
+    clear_field(world);
+    world.player.score = 1000;
     const int hits = cues(snd_astrohit);
     const auto a = add_astro(300.0f, 200.0f, c.scale);
     add_shot(305.0f, 195.0f);
     astro_pass();
-    EXPECT_EQ(1000 + c.points, player.score);
-    EXPECT_TRUE(shot_list.IsEmpty());
-    EXPECT_FALSE(astro_list.Contains(a.get()));
-    EXPECT_EQ(c.fragments, particle_list.Count());
+    EXPECT_EQ(1000 + c.points, world.player.score);
+    EXPECT_TRUE(world.shots.IsEmpty());
+    EXPECT_FALSE(world.astros.Contains(a.get()));
+    EXPECT_EQ(c.fragments, world.particles.Count());
     EXPECT_EQ(hits + 1, cues(snd_astrohit));
     // Children are born at the centre and already had their first move.
-    ASSERT_EQ(c.children, astro_list.Count());
-    for (const auto& child : astro_list) {
+    ASSERT_EQ(c.children, world.astros.Count());
+    for (const auto& child : world.astros) {
       EXPECT_EQ(c.child_scale, child->scale);
       EXPECT_EQ(c.child_speed, child->speed);
       EXPECT_NEAR(300.0f, child->x, c.child_speed + 1e-4f);
       EXPECT_NEAR(200.0f, child->y, c.child_speed + 1e-4f);
       EXPECT_GE(child->rotation, 1);
     }
-    for (const auto& p : particle_list) {
+    for (const auto& p : world.particles) {
       EXPECT_EQ(300.0f, p->x);
       EXPECT_EQ(200.0f, p->y);
     }
@@ -137,98 +137,100 @@ TEST_F(AstroTest, ShotBoxIsStrictAndEveryShotInsideCounts) {
   add_shot(337.0f, 200.0f);
   add_shot(300.0f, 164.0f);
   astro_pass();
-  EXPECT_TRUE(astro_list.Contains(a.get()));
-  EXPECT_EQ(2, shot_list.Count());
+  EXPECT_TRUE(world.astros.Contains(a.get()));
+  EXPECT_EQ(2, world.shots.Count());
 
-  clear_playfield();
+  clear_field(world);
   add_astro(300.0f, 200.0f, 1.0f);
   add_shot(336.9f, 200.0f);
   add_shot(300.0f, 164.1f);
   add_shot(10.0f, 10.0f);  // elsewhere
   astro_pass();
-  EXPECT_EQ(300, player.score);  // both shots inside scored
-  EXPECT_EQ(1, shot_list.Count());
-  EXPECT_EQ(12, particle_list.Count());
-  EXPECT_EQ(4, astro_list.Count());  // children twice
+  EXPECT_EQ(300, world.player.score);  // both shots inside scored
+  EXPECT_EQ(1, world.shots.Count());
+  EXPECT_EQ(12, world.particles.Count());
+  EXPECT_EQ(4, world.astros.Count());  // children twice
 }
 
 TEST_F(AstroTest, SaucerShotSplitsWithoutPoints) {
   const auto a = add_astro(300.0f, 200.0f, 0.7f);
-  ufo.shot_on = 1;
-  ufo.shot_x = 310.0f;
-  ufo.shot_y = 210.0f;
+  world.ufo.shot_on = 1;
+  world.ufo.shot_x = 310.0f;
+  world.ufo.shot_y = 210.0f;
   astro_pass();
-  EXPECT_EQ(0, ufo.shot_on);
-  EXPECT_EQ(0, player.score);
-  EXPECT_FALSE(astro_list.Contains(a.get()));
-  EXPECT_EQ(3, astro_list.Count());
-  EXPECT_EQ(5, particle_list.Count());
+  EXPECT_EQ(0, world.ufo.shot_on);
+  EXPECT_EQ(0, world.player.score);
+  EXPECT_FALSE(world.astros.Contains(a.get()));
+  EXPECT_EQ(3, world.astros.Count());
+  EXPECT_EQ(5, world.particles.Count());
 }
 
 TEST_F(AstroTest, TouchingTheShipKillsItAndTakesAnActiveSaucerAlong) {
-  player.x = 300.0f;
-  player.y = 200.0f;
-  ufo_active = 1;
-  ufo.x = 600.0f;
-  ufo.y = 400.0f;
-  ufo.scale = 1.0f;
+  world.player.x = 300.0f;
+  world.player.y = 200.0f;
+  world.ufo_active = 1;
+  world.ufo.x = 600.0f;
+  world.ufo.y = 400.0f;
+  world.ufo.scale = 1.0f;
   const auto a = add_astro(330.0f, 200.0f, 1.0f);
   astro_pass();
-  EXPECT_EQ(kStateDeath, GameState);
-  EXPECT_EQ(0, player.score);
-  EXPECT_FALSE(astro_list.Contains(a.get()));
-  EXPECT_EQ(4 + 6, particle_list.Count());
-  EXPECT_EQ(2, astro_list.Count());
-  EXPECT_EQ(0, ufo_active);
+  EXPECT_TRUE(world.ship_lost);
+  EXPECT_EQ(0, world.player.score);
+  EXPECT_FALSE(world.astros.Contains(a.get()));
+  EXPECT_EQ(4 + 6, world.particles.Count());
+  EXPECT_EQ(2, world.astros.Count());
+  EXPECT_EQ(0, world.ufo_active);
   EXPECT_EQ(1, stops(effects_channel));
   EXPECT_EQ(1, cues(snd_astrohit));
+  EXPECT_EQ(kStateDeath, GameState);  // once the frame's events are taken up
 }
 
 TEST_F(AstroTest, ShipIsSafeWhileCloakedOrAlreadyDying) {
-  player.x = 300.0f;
-  player.y = 200.0f;
-  for (int state : {kStatePlaying, kStateDeath}) {
+  world.player.x = 300.0f;
+  world.player.y = 200.0f;
+  for (bool lost : {false, true}) {
     for (int cloak : {0, 5}) {
-      if (state == kStatePlaying && cloak == 0) continue;
-      SCOPED_TRACE(testing::Message() << state << " cloak " << cloak);
-      clear_playfield();
-      GameState = state;
-      player.cloak_ctr = cloak;
+      if (!lost && cloak == 0) continue;
+      SCOPED_TRACE(testing::Message() << "lost " << lost << " cloak " << cloak);
+      clear_field(world);
+      world.ship_lost = lost;
+      world.player.cloak_ctr = cloak;
       const auto a = add_astro(310.0f, 200.0f, 1.0f);
       astro_pass();
-      EXPECT_TRUE(astro_list.Contains(a.get()));
-      EXPECT_EQ(state, GameState);
-      EXPECT_TRUE(particle_list.IsEmpty());
+      EXPECT_TRUE(world.astros.Contains(a.get()));
+      EXPECT_EQ(lost, world.ship_lost);
+      EXPECT_TRUE(world.particles.IsEmpty());
+      EXPECT_TRUE(events.empty());
     }
   }
   // Just clear of the ship's drawn shape (0.9 x 0.7 of 31 x 33): no hit.
-  clear_playfield();
-  GameState = kStatePlaying;
-  player.cloak_ctr = 0;
+  clear_field(world);
+  world.ship_lost = false;
+  world.player.cloak_ctr = 0;
   add_astro(331.0f, 200.0f, 0.4f);
   astro_pass();
-  EXPECT_EQ(kStatePlaying, GameState);
+  EXPECT_FALSE(world.ship_lost);
 }
 
 TEST_F(AstroTest, TouchingTheSaucerDestroysBothWithoutPoints) {
-  player.x = 100.0f;
-  player.y = 100.0f;
-  ufo_active = 1;
-  ufo.scale = 1.0f;
-  ufo.x = 400.0f;  // saucer image spans 400..431 x 300..314
-  ufo.y = 300.0f;
+  world.player.x = 100.0f;
+  world.player.y = 100.0f;
+  world.ufo_active = 1;
+  world.ufo.scale = 1.0f;
+  world.ufo.x = 400.0f;  // saucer image spans 400..431 x 300..314
+  world.ufo.y = 300.0f;
   const auto a = add_astro(380.0f, 305.0f, 0.4f);  // small: 29.6 wide, reaches 394.8
   astro_pass();
-  EXPECT_EQ(1, ufo_active);  // not touching yet
+  EXPECT_EQ(1, world.ufo_active);  // not touching yet
 
   a->x = 390.0f;  // now reaches 404.8
   astro_pass();
-  EXPECT_EQ(0, ufo_active);
+  EXPECT_EQ(0, world.ufo_active);
   EXPECT_EQ(1, stops(effects_channel));
-  EXPECT_EQ(0, player.score);
-  EXPECT_EQ(kStatePlaying, GameState);
-  EXPECT_FALSE(astro_list.Contains(a.get()));
-  EXPECT_EQ(4 + 4, particle_list.Count());
+  EXPECT_EQ(0, world.player.score);
+  EXPECT_FALSE(world.ship_lost);
+  EXPECT_FALSE(world.astros.Contains(a.get()));
+  EXPECT_EQ(4 + 4, world.particles.Count());
 }
 
 }  // namespace

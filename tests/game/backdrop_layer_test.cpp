@@ -12,12 +12,12 @@
 #include <tuple>
 #include <vector>
 
-#include "game/playfield/star.h"
 #include "game/shell/assets.h"
 #include "game/shell/backdrop.h"
 #include "game/shell/globals.h"
 #include "game/shell/hud.h"
 #include "game/shell/menu.h"
+#include "game/shell/star.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
 #include "gfx/font.h"

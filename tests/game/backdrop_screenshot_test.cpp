@@ -2,12 +2,12 @@
 // <build>/artifacts/ for a look by eye.
 #include <gtest/gtest.h>
 
-#include "game/playfield/player.h"
-#include "game/playfield/star.h"
 #include "game/shell/assets.h"
 #include "game/shell/backdrop.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/shell/hud.h"
+#include "game/shell/star.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
 #include "gfx/font.h"
@@ -31,20 +31,20 @@ class Screenshot : public ::testing::Test {
     REQUIRE_SCREEN();
     if (!stereo_test::GamePicturesLoaded()) GTEST_SKIP() << "the game's pictures are not linked in";
     reset_globals();
-    saved_player_ = player;
+    saved_player_ = game_world.player;
     saved_stereo_ = stereo;
     SetDrawFont(game_font);
     star_list.Clear();
     SeedRandom(2024);
     star_tag::create_all();
-    player.score = 0;
-    player.best_sc = 48250;
-    player.level = 1;
+    game_world.player.score = 0;
+    game_world.player.best_sc = 48250;
+    game_world.player.level = 1;
     GameState = kStateMenu;
   }
   void TearDown() override {
     star_list.Clear();
-    player = saved_player_;
+    game_world.player = saved_player_;
     stereo = saved_stereo_;
     SetDrawFont(nullptr);
     reset_globals();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/playfield/player.h"
 #include "game/shell/assets.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/shell/hud.h"
 #include "gfx/draw2d.h"
@@ -57,11 +57,11 @@ class Hud : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_globals();
-    saved_player_ = player;
+    saved_player_ = game_world.player;
     saved_ship_ = img_ship;
   }
   void TearDown() override {
-    player = saved_player_;
+    game_world.player = saved_player_;
     img_ship = saved_ship_;
     reset_globals();
   }
@@ -73,9 +73,9 @@ class Hud : public ::testing::Test {
 TEST_F(Hud, TextsSitAtTheirEdgesWithShadowsTwoPixelsRight) {
   REQUIRE_SCREEN();
   SetDrawFont(MakeBarFont());
-  player.score = 0;
-  player.best_sc = 1234567890;  // "Best 1234567890": 15 bars, width 75
-  player.level = 1;             // "Level 1": width 35
+  game_world.player.score = 0;
+  game_world.player.best_sc = 1234567890;  // "Best 1234567890": 15 bars, width 75
+  game_world.player.level = 1;             // "Level 1": width 35
   draw_hud();
 
   const auto frame = stereo_test::GrabScreen();
@@ -116,7 +116,7 @@ TEST_F(Hud, ReserveShipsShowOnlyWhilePlaying) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " lives " << c.lives);
     stereo_test::ResetScreen();
     GameState = c.state;
-    player.lives = c.lives;
+    game_world.player.lives = c.lives;
     draw_hud();
 
     // Icons are 21.7 x 16.5, centred on x 10, 30, ... at y 470 over a shadow

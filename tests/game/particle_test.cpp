@@ -8,11 +8,11 @@ using ParticleTest = PlayfieldTest;
 
 TEST_F(ParticleTest, CreateNewDrawsSpeedHeadingSpinAndKindInOrder) {
   SeedRandom(4242);
-  particle_tag::create_new(30, 200.0f, 150.0f);
-  ASSERT_EQ(30, particle_list.Count());
+  particle_tag::create_new(world.particles, 30, 200.0f, 150.0f);
+  ASSERT_EQ(30, world.particles.Count());
   SeedRandom(4242);
   int kinds[3] = {};
-  for (const auto& p : particle_list) {
+  for (const auto& p : world.particles) {
     EXPECT_EQ(static_cast<float>(RandomRange(0.1, 4)), p->speed);
     EXPECT_EQ(static_cast<float>(RandomRange(359, 0)), p->angle);
     EXPECT_EQ(TruncateToInt(RandomRange(359, 0)), p->rotation);
@@ -30,10 +30,10 @@ TEST_F(ParticleTest, CreateNewDrawsSpeedHeadingSpinAndKindInOrder) {
   EXPECT_GT(kinds[1], 0);
   EXPECT_GT(kinds[2], 0);
 
-  particle_list.Clear();
-  particle_tag::create_new(0, 1.0f, 1.0f);
-  particle_tag::create_new(-2, 1.0f, 1.0f);
-  EXPECT_TRUE(particle_list.IsEmpty());
+  world.particles.Clear();
+  particle_tag::create_new(world.particles, 0, 1.0f, 1.0f);
+  particle_tag::create_new(world.particles, -2, 1.0f, 1.0f);
+  EXPECT_TRUE(world.particles.IsEmpty());
 }
 
 TEST_F(ParticleTest, GrowingLasts222UpdatesShrinking72AndConstantStays) {
@@ -44,21 +44,21 @@ TEST_F(ParticleTest, GrowingLasts222UpdatesShrinking72AndConstantStays) {
   const Case cases[] = {{0.01f, 0.04f, 222}, {-0.01f, -0.04f, 72}, {0.0f, 0.0f, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sc_stp);
-    particle_list.Clear();
+    world.particles.Clear();
     auto p = std::make_shared<particle_tag>();
     p->x = 320.0f;
     p->y = 240.0f;
     p->scale = 0.8f;
     p->sc_stp = c.sc_stp;
     p->ostp = c.ostp;
-    particle_list.AddLast(p);
+    world.particles.AddLast(p);
     int updates = 0;
-    while (particle_list.Contains(p.get()) && updates < 400) {
+    while (world.particles.Contains(p.get()) && updates < 400) {
       particle_pass();
       ++updates;
     }
     EXPECT_EQ(c.removed_on == 0 ? 400 : c.removed_on, updates);
-    EXPECT_EQ(c.removed_on != 0, !particle_list.Contains(p.get()));
+    EXPECT_EQ(c.removed_on != 0, !world.particles.Contains(p.get()));
     EXPECT_EQ(6 * updates, p->rotation);  // the step runs on the removing update too
   }
 }
@@ -71,14 +71,14 @@ TEST_F(ParticleTest, SizeLimitsAreExclusive) {
   const Case cases[] = {{3.0f, true}, {3.001f, false}, {0.1f, true}, {0.099f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
-    particle_list.Clear();
+    world.particles.Clear();
     auto p = std::make_shared<particle_tag>();
     p->x = 320.0f;
     p->y = 240.0f;
     p->scale = c.scale;
-    particle_list.AddLast(p);
+    world.particles.AddLast(p);
     particle_pass();
-    EXPECT_EQ(c.kept, particle_list.Contains(p.get()));
+    EXPECT_EQ(c.kept, world.particles.Contains(p.get()));
   }
 }
 
@@ -95,7 +95,7 @@ TEST_F(ParticleTest, CulledOnlyBeyondTheScreenEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-    particle_list.Clear();
+    world.particles.Clear();
     auto keep = std::make_shared<particle_tag>();
     keep->x = 320.0f;
     keep->y = 240.0f;
@@ -104,12 +104,12 @@ TEST_F(ParticleTest, CulledOnlyBeyondTheScreenEdges) {
     p->x = c.x;
     p->y = c.y;
     p->scale = 1.0f;
-    particle_list.AddLast(p);
-    particle_list.AddLast(keep);
+    world.particles.AddLast(p);
+    world.particles.AddLast(keep);
     particle_pass();
-    EXPECT_EQ(c.kept, particle_list.Contains(p.get()));
-    EXPECT_TRUE(particle_list.Contains(keep.get()));  // a repeated removal hits only its own
-    EXPECT_EQ(6, keep->rotation);                     // and the pass goes on to the next
+    EXPECT_EQ(c.kept, world.particles.Contains(p.get()));
+    EXPECT_TRUE(world.particles.Contains(keep.get()));  // a repeated removal hits only its own
+    EXPECT_EQ(6, keep->rotation);                       // and the pass goes on to the next
   }
 }
 

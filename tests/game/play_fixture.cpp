@@ -55,11 +55,15 @@ void PlayfieldTest::SetUp() {
 
   reset_globals();
   GameState = kStatePlaying;
-  clear_playfield();
-  player = player_tag{};
-  ufo = ufo_tag{};
-  astro_seen = wave_size = ufo_timer = 0;
-  bonus_text.clear();
+  clear_field(world);
+  world.player = player_tag{};
+  world.ufo = ufo_tag{};
+  world.ufo_active = 0;
+  world.ship_lost = false;
+  world.astro_seen = world.wave_size = world.ufo_timer = 0;
+  world.bonus = BonusText{};
+  world.shapes = {img_ship, img_asteroid, img_ufo};
+  events.clear();
   SeedRandom(20261212);
   EnablePolledInput();
   ClearKeyState();
@@ -69,18 +73,25 @@ void PlayfieldTest::SetUp() {
 // Closed after every test: left open, it would be closed by an exit handler
 // after the software GL driver has already been torn down.
 void PlayfieldTest::TearDown() {
-  clear_playfield();
+  clear_field(world);
   ClearKeyState();
   if (auto graphics = PrimaryGraphics()) CloseGraphics(graphics);
 }
 
+void PlayfieldTest::hear_events() {
+  take_events(events);
+  events.clear();
+}
+
 int PlayfieldTest::cues(const std::shared_ptr<TSound>& sound) {
+  hear_events();
   const auto* counting = dynamic_cast<const CountingSound*>(sound.get());
   EXPECT_NE(nullptr, counting) << "not a test sound";
   return counting ? counting->cues : -1;
 }
 
 int PlayfieldTest::stops(const std::shared_ptr<TChannel>& channel) {
+  hear_events();
   const auto* counting = dynamic_cast<const CountingChannel*>(channel.get());
   EXPECT_NE(nullptr, counting) << "not a test channel";
   return counting ? counting->stops : -1;
@@ -98,8 +109,8 @@ void PlayfieldTest::tap(int key) {
 }
 
 void PlayfieldTest::ship_frame() {
-  player.get_inputs();
-  player.update();
+  world.player.get_inputs(world, controls, events);
+  world.player.update(world, events);
 }
 
 std::shared_ptr<astro_tag> PlayfieldTest::add_astro(float x, float y, float scale, float angle,
@@ -110,7 +121,7 @@ std::shared_ptr<astro_tag> PlayfieldTest::add_astro(float x, float y, float scal
   a->scale = scale;
   a->angle = angle;
   a->speed = speed;
-  astro_list.AddLast(a);
+  world.astros.AddLast(a);
   return a;
 }
 
@@ -119,14 +130,14 @@ std::shared_ptr<shot_tag> PlayfieldTest::add_shot(float x, float y, float angle)
   s->x = x;
   s->y = y;
   s->angle = angle;
-  shot_list.AddLast(s);
+  world.shots.AddLast(s);
   return s;
 }
 
 void PlayfieldTest::astro_pass() {
-  for (const auto& a : astro_list) a->update();
+  for (const auto& a : world.astros) a->update(world, events);
 }
 
 void PlayfieldTest::particle_pass() {
-  for (const auto& p : particle_list) p->update();
+  for (const auto& p : world.particles) p->update(world);
 }

@@ -1,19 +1,17 @@
 #pragma once
 // Shared set-up for the play-field tests: an open (headless) graphics, small
-// test pictures in the image globals, sounds and channels that count their
-// use, a seeded generator and input injected as window events.
+// test pictures in the image globals and the field's shapes, sounds and
+// channels that count their use, a seeded generator and input injected as
+// window events. Events the rules emit are heard (through the shell, as in
+// the game) when a test counts sounds.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "game/playfield/astro.h"
-#include "game/playfield/particle.h"
-#include "game/playfield/play.h"
-#include "game/playfield/player.h"
-#include "game/playfield/shot.h"
-#include "game/playfield/ufo.h"
+#include "game/playfield/world.h"
 #include "game/shell/audio_cues.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "platform/audio.h"
 
@@ -37,11 +35,13 @@ class PlayfieldTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // How often play_sfx started this sound.
-  static int cues(const std::shared_ptr<TSound>& sound);
+  // How often play_sfx started this sound, once the events so far are heard.
+  int cues(const std::shared_ptr<TSound>& sound);
   // How often this channel was stopped (the saucer loop gets a new channel
-  // each time it starts).
-  static int stops(const std::shared_ptr<TChannel>& channel);
+  // each time it starts), once the events so far are heard.
+  int stops(const std::shared_ptr<TChannel>& channel);
+  // Hands the events so far to the shell, as a frame's end does.
+  void hear_events();
 
   // Keys as the window would report them.
   static void press(int key);
@@ -49,13 +49,17 @@ class PlayfieldTest : public ::testing::Test {
   static void tap(int key);
 
   // One frame of the ship alone, as the playing frame runs it.
-  static void ship_frame();
+  void ship_frame();
 
-  static std::shared_ptr<astro_tag> add_astro(float x, float y, float scale, float angle = 0.0f,
-                                              float speed = 0.0f);
-  static std::shared_ptr<shot_tag> add_shot(float x, float y, float angle = 0.0f);
+  std::shared_ptr<astro_tag> add_astro(float x, float y, float scale, float angle = 0.0f,
+                                       float speed = 0.0f);
+  std::shared_ptr<shot_tag> add_shot(float x, float y, float angle = 0.0f);
 
   // Runs the asteroid pass as the playing frame does.
-  static void astro_pass();
-  static void particle_pass();
+  void astro_pass();
+  void particle_pass();
+
+  World& world = game_world;
+  Events events;
+  PlayerControls controls;
 };

@@ -9,31 +9,31 @@ class PlayerTest : public PlayfieldTest {
  protected:
   void SetUp() override {
     PlayfieldTest::SetUp();
-    player_tag::reset(0);
+    reset_ship(world);
   }
 };
 
 TEST_F(PlayerTest, ThrustFromRestGainsANet0018PerFrameAndDragStopsTheShip) {
   press(KEY_UP);
   for (int frame = 0; frame < 60; ++frame) ship_frame();
-  EXPECT_NEAR(1.08f, player.speed, 1e-4f);
-  EXPECT_EQ(0.0f, player.direction);
-  EXPECT_EQ(320.0f, player.x);
-  EXPECT_LT(player.y, 220.0f - 30.0f);  // straight up
-  EXPECT_EQ(1, cues(snd_thrust));       // once, when thrust starts
-  EXPECT_EQ(1, player.thrust_on);
+  EXPECT_NEAR(1.08f, world.player.speed, 1e-4f);
+  EXPECT_EQ(0.0f, world.player.direction);
+  EXPECT_EQ(320.0f, world.player.x);
+  EXPECT_LT(world.player.y, 220.0f - 30.0f);  // straight up
+  EXPECT_EQ(1, cues(snd_thrust));             // once, when thrust starts
+  EXPECT_EQ(1, world.player.thrust_on);
 
   release(KEY_UP);
   int frames = 0;
-  while (player.speed > 0.0f && frames < 1000) {
+  while (world.player.speed > 0.0f && frames < 1000) {
     ship_frame();
     ++frames;
   }
-  EXPECT_EQ(0, player.thrust_on);
+  EXPECT_EQ(0, world.player.thrust_on);
   EXPECT_NEAR(540, frames, 2);  // 1.08 / 0.002
-  const float stopped_y = player.y;
+  const float stopped_y = world.player.y;
   ship_frame();
-  EXPECT_EQ(stopped_y, player.y);
+  EXPECT_EQ(stopped_y, world.player.y);
 
   press(KEY_UP);  // a new thrust plays the sound again
   ship_frame();
@@ -59,49 +59,49 @@ TEST_F(PlayerTest, ThrustBrakesWhenTheNoseIsMoreThan45DegreesOffTheHeading) {
   press(KEY_UP);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.direction << " -> " << c.rotation);
-    player.speed = c.speed;
-    player.direction = c.direction;
-    player.rotation = c.rotation;
-    player.get_inputs();
-    EXPECT_NEAR(c.speed_after, player.speed, 1e-6f);
-    EXPECT_EQ(c.direction_after, player.direction);
+    world.player.speed = c.speed;
+    world.player.direction = c.direction;
+    world.player.rotation = c.rotation;
+    world.player.get_inputs(world, controls, events);
+    EXPECT_NEAR(c.speed_after, world.player.speed, 1e-6f);
+    EXPECT_EQ(c.direction_after, world.player.direction);
   }
 }
 
 TEST_F(PlayerTest, AfterAFullTurnThrustBrakesToPoint2BeforeSnappingTheHeading) {
-  player.speed = 0.5f;
-  player.direction = 0.0f;
+  world.player.speed = 0.5f;
+  world.player.direction = 0.0f;
   press(KEY_RIGHT);
   for (int frame = 0; frame < 90; ++frame) ship_frame();  // 360 degrees
   release(KEY_RIGHT);
-  ASSERT_EQ(360.0f, player.rotation);
-  const float before = player.speed;
+  ASSERT_EQ(360.0f, world.player.rotation);
+  const float before = world.player.speed;
 
   press(KEY_UP);
   int braking = 0;
-  while (player.direction == 0.0f && braking < 100) {
-    const float speed = player.speed;
+  while (world.player.direction == 0.0f && braking < 100) {
+    const float speed = world.player.speed;
     ship_frame();
-    if (player.direction == 0.0f) {
-      EXPECT_NEAR(speed - 0.012f, player.speed, 1e-5f);  // brake plus drag
+    if (world.player.direction == 0.0f) {
+      EXPECT_NEAR(speed - 0.012f, world.player.speed, 1e-5f);  // brake plus drag
       ++braking;
     } else {
       EXPECT_LE(speed, 0.2f);  // snapped only once slow enough
     }
   }
-  EXPECT_EQ(360.0f, player.direction);
+  EXPECT_EQ(360.0f, world.player.direction);
   EXPECT_GT(braking, 0);
-  EXPECT_LT(player.speed, before);
+  EXPECT_LT(world.player.speed, before);
 }
 
 TEST_F(PlayerTest, BothTurnKeysCancel) {
   press(KEY_LEFT);
   press(KEY_RIGHT);
   for (int frame = 0; frame < 5; ++frame) ship_frame();
-  EXPECT_EQ(0.0f, player.rotation);
+  EXPECT_EQ(0.0f, world.player.rotation);
   release(KEY_RIGHT);
   ship_frame();
-  EXPECT_EQ(-4.0f, player.rotation);
+  EXPECT_EQ(-4.0f, world.player.rotation);
 }
 
 TEST_F(PlayerTest, ShipWrapsJustOutsideTheScreen) {
@@ -117,40 +117,40 @@ TEST_F(PlayerTest, ShipWrapsJustOutsideTheScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-    player.x = c.x;
-    player.y = c.y;
-    player.update();
-    EXPECT_EQ(c.want_x, player.x);
-    EXPECT_EQ(c.want_y, player.y);
+    world.player.x = c.x;
+    world.player.y = c.y;
+    world.player.update(world, events);
+    EXPECT_EQ(c.want_x, world.player.x);
+    EXPECT_EQ(c.want_y, world.player.y);
   }
 }
 
 TEST_F(PlayerTest, OneShotPer11FramesAndAPressDuringTheWaitFiresWhenAllowed) {
-  player.rotation = 90.0f;
+  world.player.rotation = 90.0f;
   tap(KEY_LCONTROL);
   ship_frame();
-  ASSERT_EQ(1, shot_list.Count());
-  const auto& shot = *shot_list.begin();
+  ASSERT_EQ(1, world.shots.Count());
+  const auto& shot = *world.shots.begin();
   EXPECT_EQ(319.0f, shot->x);
   EXPECT_EQ(219.0f, shot->y);
   EXPECT_EQ(90.0f, shot->angle);
   EXPECT_EQ(1, cues(snd_shoot));
 
-  shot_list.Clear();
+  world.shots.Clear();
   int fired_at = -1;
   for (int frame = 1; frame <= 20 && fired_at < 0; ++frame) {
     if (frame == 3) tap(KEY_LCONTROL);
     ship_frame();
-    if (shot_list.Count() > 0) fired_at = frame;
+    if (world.shots.Count() > 0) fired_at = frame;
   }
   EXPECT_EQ(11, fired_at);
   EXPECT_EQ(2, cues(snd_shoot));
 
   // Holding the key does not fire again.
-  shot_list.Clear();
+  world.shots.Clear();
   press(KEY_LCONTROL);
   for (int frame = 0; frame < 40; ++frame) ship_frame();
-  EXPECT_EQ(1, shot_list.Count());
+  EXPECT_EQ(1, world.shots.Count());
 }
 
 TEST_F(PlayerTest, CloakLasts200FramesWithASoundAtEachEnd) {
@@ -160,7 +160,7 @@ TEST_F(PlayerTest, CloakLasts200FramesWithASoundAtEachEnd) {
   for (int frame = 0; frame < 205; ++frame) {
     const int before = cues(snd_cloak);
     ship_frame();
-    if (player.cloak_ctr != 0) ++cloaked;
+    if (world.player.cloak_ctr != 0) ++cloaked;
     if (frame > 0 && cues(snd_cloak) > before) ended_sound_at = frame;
   }
   EXPECT_EQ(200, cloaked);
@@ -170,12 +170,12 @@ TEST_F(PlayerTest, CloakLasts200FramesWithASoundAtEachEnd) {
   // A press while cloaked waits for the cloak to end.
   tap(KEY_LALT);
   ship_frame();
-  EXPECT_EQ(200, player.cloak_ctr);
+  EXPECT_EQ(200, world.player.cloak_ctr);
   tap(KEY_LALT);
   for (int frame = 0; frame < 200; ++frame) ship_frame();
-  EXPECT_EQ(0, player.cloak_ctr);
+  EXPECT_EQ(0, world.player.cloak_ctr);
   ship_frame();
-  EXPECT_EQ(200, player.cloak_ctr);  // restarted on the first frame that finds 0
+  EXPECT_EQ(200, world.player.cloak_ctr);  // restarted on the first frame that finds 0
 }
 
 TEST_F(PlayerTest, MenuKeyPausesAndSilencesAnActiveSaucer) {
@@ -184,13 +184,14 @@ TEST_F(PlayerTest, MenuKeyPausesAndSilencesAnActiveSaucer) {
       SCOPED_TRACE(testing::Message() << "key " << key << " saucer " << active);
       GameState = kStatePlaying;
       game_paused = 0;
-      ufo_active = active;
+      world.ufo_active = active;
       auto music = std::make_shared<CountingChannel>();
       auto loop = std::make_shared<CountingChannel>();
       music_channel = music;
       effects_channel = loop;
       tap(key);
-      player.get_inputs();
+      world.player.get_inputs(world, controls, events);
+      hear_events();
       EXPECT_EQ(kStateMenu, GameState);
       EXPECT_EQ(1, game_paused);
       EXPECT_EQ(1, music->stops);
@@ -200,54 +201,54 @@ TEST_F(PlayerTest, MenuKeyPausesAndSilencesAnActiveSaucer) {
 }
 
 TEST_F(PlayerTest, NewGameResetsTheGameButKeepsBestScoreAndCloak) {
-  player.score = 900;
-  player.best_sc = 5000;
-  player.new_bs = 1;
-  player.level = 4;
-  player.lives = 1;
-  player.cloak_ctr = 17;
-  player.speed = 2.0f;
-  player.rotation = 33.0f;
-  ufo.scale = 0.7f;
-  ufo.shot_on = 1;
-  ufo_active = 1;
-  wave_size = 7;
+  world.player.score = 900;
+  world.player.best_sc = 5000;
+  world.player.new_bs = 1;
+  world.player.level = 4;
+  world.player.lives = 1;
+  world.player.cloak_ctr = 17;
+  world.player.speed = 2.0f;
+  world.player.rotation = 33.0f;
+  world.ufo.scale = 0.7f;
+  world.ufo.shot_on = 1;
+  world.ufo_active = 1;
+  world.wave_size = 7;
   add_shot(10, 10);
   add_astro(100, 100, 0.4f);
-  particle_tag::create_new(3, 50, 50);
+  particle_tag::create_new(world.particles, 3, 50, 50);
 
-  player_tag::reset(1);
-  EXPECT_EQ(0, player.score);
-  EXPECT_EQ(5000, player.best_sc);
-  EXPECT_EQ(0, player.new_bs);
-  EXPECT_EQ(1, player.level);
-  EXPECT_EQ(3, player.lives);
-  EXPECT_EQ(17, player.cloak_ctr);
-  EXPECT_EQ(0.0f, player.speed);
-  EXPECT_EQ(0.0f, player.rotation);
-  EXPECT_EQ(320.0f, player.x);
-  EXPECT_EQ(220.0f, player.y);
-  EXPECT_EQ(1.0f, ufo.scale);
-  EXPECT_EQ(0, ufo.shot_on);
-  EXPECT_EQ(0, ufo_active);
-  EXPECT_EQ(1, wave_size);
-  EXPECT_GE(ufo_timer, 100);
-  EXPECT_LE(ufo_timer, 999);
-  EXPECT_EQ(0, shot_list.Count());
-  EXPECT_EQ(0, particle_list.Count());
-  ASSERT_EQ(1, astro_list.Count());
-  const auto& a = *astro_list.begin();
+  new_game(world);
+  EXPECT_EQ(0, world.player.score);
+  EXPECT_EQ(5000, world.player.best_sc);
+  EXPECT_EQ(0, world.player.new_bs);
+  EXPECT_EQ(1, world.player.level);
+  EXPECT_EQ(3, world.player.lives);
+  EXPECT_EQ(17, world.player.cloak_ctr);
+  EXPECT_EQ(0.0f, world.player.speed);
+  EXPECT_EQ(0.0f, world.player.rotation);
+  EXPECT_EQ(320.0f, world.player.x);
+  EXPECT_EQ(220.0f, world.player.y);
+  EXPECT_EQ(1.0f, world.ufo.scale);
+  EXPECT_EQ(0, world.ufo.shot_on);
+  EXPECT_EQ(0, world.ufo_active);
+  EXPECT_EQ(1, world.wave_size);
+  EXPECT_GE(world.ufo_timer, 100);
+  EXPECT_LE(world.ufo_timer, 999);
+  EXPECT_EQ(0, world.shots.Count());
+  EXPECT_EQ(0, world.particles.Count());
+  ASSERT_EQ(1, world.astros.Count());
+  const auto& a = *world.astros.begin();
   EXPECT_EQ(1.0f, a->scale);
   EXPECT_EQ(0.4f, a->speed);
   EXPECT_EQ(-40.0f, a->y);
 
   // Back to the start only: the game goes on.
-  player.score = 70;
-  player.x = 5.0f;
-  player_tag::reset(0);
-  EXPECT_EQ(70, player.score);
-  EXPECT_EQ(320.0f, player.x);
-  EXPECT_EQ(1, astro_list.Count());
+  world.player.score = 70;
+  world.player.x = 5.0f;
+  reset_ship(world);
+  EXPECT_EQ(70, world.player.score);
+  EXPECT_EQ(320.0f, world.player.x);
+  EXPECT_EQ(1, world.astros.Count());
 }
 
 }  // namespace

@@ -5,14 +5,14 @@ namespace {
 using ShotTest = PlayfieldTest;
 
 TEST_F(ShotTest, FiredRightFromTheMiddleWrapsOnUpdate81AndDiesOnUpdate111) {
-  shot_tag::create_new(320.0f, 220.0f, 90.0f);
-  const auto shot = *shot_list.begin();
+  shot_tag::create_new(world.shots, 320.0f, 220.0f, 90.0f);
+  const auto shot = *world.shots.begin();
   EXPECT_EQ(319.0f, shot->x);
   int wrapped_at = -1;
   int updates = 0;
-  while (shot_list.Contains(shot.get()) && updates < 200) {
+  while (world.shots.Contains(shot.get()) && updates < 200) {
     const float before = shot->x;
-    for (const auto& s : shot_list) s->update();
+    for (const auto& s : world.shots) s->update(world);
     ++updates;
     if (shot->x < before) wrapped_at = updates;
     EXPECT_EQ(219.0f, shot->y);
@@ -39,20 +39,24 @@ TEST_F(ShotTest, WrapsOnlyBeyondTheExactScreenEdges) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " heading " << c.angle);
     const auto s = add_shot(c.x, c.y, c.angle);
     s->distance = 50;
-    s->update();
+    s->update(world);
     EXPECT_NEAR(c.want_x, s->x, 1e-4f);
     EXPECT_NEAR(c.want_y, s->y, 1e-4f);
     EXPECT_EQ(51, s->distance);  // age and heading survive the wrap
     EXPECT_EQ(c.angle, s->angle);
-    EXPECT_TRUE(shot_list.Contains(s.get()));
+    EXPECT_TRUE(world.shots.Contains(s.get()));
   }
 }
 
-TEST_F(ShotTest, EraseAllEmptiesTheList) {
-  for (int i = 0; i < 11; ++i) shot_tag::create_new(10.0f * i, 5.0f, 0.0f);
-  EXPECT_EQ(11, shot_list.Count());
-  shot_tag::erase_all();
-  EXPECT_TRUE(shot_list.IsEmpty());
+TEST_F(ShotTest, ClearFieldEmptiesEveryList) {
+  for (int i = 0; i < 11; ++i) shot_tag::create_new(world.shots, 10.0f * i, 5.0f, 0.0f);
+  add_astro(100.0f, 100.0f, 1.0f);
+  particle_tag::create_new(world.particles, 3, 50.0f, 50.0f);
+  EXPECT_EQ(11, world.shots.Count());
+  clear_field(world);
+  EXPECT_TRUE(world.shots.IsEmpty());
+  EXPECT_TRUE(world.astros.IsEmpty());
+  EXPECT_TRUE(world.particles.IsEmpty());
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "game/playfield/star.h"
 #include "game/shell/assets.h"
 #include "game/shell/globals.h"
+#include "game/shell/star.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
 #include "gfx/image.h"

@@ -8,22 +8,22 @@ class UfoTest : public PlayfieldTest {
  protected:
   void SetUp() override {
     PlayfieldTest::SetUp();
-    ufo.scale = 1.0f;
-    player.x = 100.0f;  // well away from the saucer's path
-    player.y = 450.0f;
-    player.level = 1;
+    world.ufo.scale = 1.0f;
+    world.player.x = 100.0f;  // well away from the saucer's path
+    world.player.y = 450.0f;
+    world.player.level = 1;
   }
 
   // Puts the saucer on the field at (x, y) with its shot already in flight
   // far away, so an update does not fire.
-  static void place(float x, float y, float angle = 90.0f) {
-    ufo_active = 1;
-    ufo.x = x;
-    ufo.y = y;
-    ufo.angle = angle;
-    ufo.shot_on = 1;
-    ufo.shot_x = 5.0f;
-    ufo.shot_y = 5.0f;
+  void place(float x, float y, float angle = 90.0f) {
+    world.ufo_active = 1;
+    world.ufo.x = x;
+    world.ufo.y = y;
+    world.ufo.angle = angle;
+    world.ufo.shot_on = 1;
+    world.ufo.shot_x = 5.0f;
+    world.ufo.shot_y = 5.0f;
   }
 };
 
@@ -34,26 +34,26 @@ TEST_F(UfoTest, WarpInPicksASideAndHeightAndCrossesIn341Frames) {
     const bool from_left = TruncateToInt(RandomRange(4, 0)) < 2;
     const float height = static_cast<float>(RandomRange(100, 380));
     SeedRandom(seed);
-    ufo.shot_on = 1;  // the previous saucer's shot
+    world.ufo.shot_on = 1;  // the previous saucer's shot
     const int loops = cues(snd_ufoloop);
-    ufo.warp_in();
-    EXPECT_EQ(1, ufo_active);
-    EXPECT_EQ(0, ufo.shot_on);
+    world.ufo.warp_in(world, events);
+    EXPECT_EQ(1, world.ufo_active);
+    EXPECT_EQ(0, world.ufo.shot_on);
     EXPECT_EQ(loops + 1, cues(snd_ufoloop));
-    EXPECT_EQ(from_left ? -20.0f : 660.0f, ufo.x);
-    EXPECT_EQ(from_left ? 90.0f : 270.0f, ufo.angle);
-    EXPECT_EQ(height, ufo.y);
+    EXPECT_EQ(from_left ? -20.0f : 660.0f, world.ufo.x);
+    EXPECT_EQ(from_left ? 90.0f : 270.0f, world.ufo.angle);
+    EXPECT_EQ(height, world.ufo.y);
 
-    ufo.update();
-    EXPECT_EQ(from_left ? -18.0f : 658.0f, ufo.x);
+    world.ufo.update(world, events);
+    EXPECT_EQ(from_left ? -18.0f : 658.0f, world.ufo.x);
     int frames = 1;
-    while (ufo_active != 0 && frames < 500) {
-      ufo.update();
+    while (world.ufo_active != 0 && frames < 500) {
+      world.ufo.update(world, events);
       ++frames;
-      EXPECT_EQ(height, ufo.y);
+      EXPECT_EQ(height, world.ufo.y);
     }
     EXPECT_EQ(341, frames);
-    EXPECT_EQ(from_left ? 662.0f : -22.0f, ufo.x);
+    EXPECT_EQ(from_left ? 662.0f : -22.0f, world.ufo.x);
     EXPECT_EQ(1, stops(effects_channel));  // its loop sound, stopped once
   }
 }
@@ -68,8 +68,8 @@ TEST_F(UfoTest, LeavesOnlyPastMinus21Or661) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << " heading " << c.angle);
     place(c.x, 200.0f, c.angle);
-    ufo.update();
-    EXPECT_EQ(c.active, ufo_active);
+    world.ufo.update(world, events);
+    EXPECT_EQ(c.active, world.ufo_active);
   }
 }
 
@@ -90,14 +90,14 @@ TEST_F(UfoTest, ShotBoxIsCentredOnTheTopLeftCorner) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-    shot_list.Clear();
-    player.score = 0;
+    world.shots.Clear();
+    world.player.score = 0;
     place(198.0f, 200.0f);  // the update moves it to 200
     add_shot(c.x, c.y);
-    ufo.update();
-    EXPECT_EQ(c.hit ? 0 : 1, ufo_active);
-    EXPECT_EQ(c.hit ? 200 : 0, player.score);
-    EXPECT_EQ(c.hit, shot_list.IsEmpty());
+    world.ufo.update(world, events);
+    EXPECT_EQ(c.hit ? 0 : 1, world.ufo_active);
+    EXPECT_EQ(c.hit ? 200 : 0, world.player.score);
+    EXPECT_EQ(c.hit, world.shots.IsEmpty());
   }
 }
 
@@ -108,57 +108,57 @@ TEST_F(UfoTest, EveryShotInTheBoxScoresLevelTimes200) {
   const Case cases[] = {{1, 1, 200}, {7, 1, 1400}, {1, 2, 400}, {3, 2, 1200}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " shots " << c.shots);
-    clear_playfield();
-    player.score = 0;
-    player.level = c.level;
+    clear_field(world);
+    world.player.score = 0;
+    world.player.level = c.level;
     place(298.0f, 200.0f);
     for (int i = 0; i < c.shots; ++i) add_shot(300.0f + i, 201.0f);
     const int before = stops(effects_channel);
-    ufo.update();
-    EXPECT_EQ(c.score, player.score);
-    EXPECT_EQ(0, ufo_active);
-    EXPECT_TRUE(shot_list.IsEmpty());
-    EXPECT_EQ(4 * c.shots, particle_list.Count());
+    world.ufo.update(world, events);
+    EXPECT_EQ(c.score, world.player.score);
+    EXPECT_EQ(0, world.ufo_active);
+    EXPECT_TRUE(world.shots.IsEmpty());
+    EXPECT_EQ(4 * c.shots, world.particles.Count());
     EXPECT_EQ(before + c.shots, stops(effects_channel));
   }
 }
 
 TEST_F(UfoTest, TouchingTheShipKillsItWithoutPointsAndLeavesALastShot) {
-  player.x = 310.0f;
-  player.y = 205.0f;
+  world.player.x = 310.0f;
+  world.player.y = 205.0f;
   place(298.0f, 200.0f);
-  ufo.shot_on = 0;
-  ufo.update();
-  EXPECT_EQ(kStateDeath, GameState);
-  EXPECT_EQ(0, ufo_active);
-  EXPECT_EQ(0, player.score);
-  EXPECT_EQ(8, particle_list.Count());
+  world.ufo.shot_on = 0;
+  world.ufo.update(world, events);
+  EXPECT_TRUE(world.ship_lost);
+  EXPECT_EQ(0, world.ufo_active);
+  EXPECT_EQ(0, world.player.score);
+  EXPECT_EQ(8, world.particles.Count());
   EXPECT_EQ(1, stops(effects_channel));
   // The update that ended the saucer still fired.
-  EXPECT_EQ(1, ufo.shot_on);
-  EXPECT_EQ(300.0f, ufo.shot_x);
-  EXPECT_EQ(200.0f, ufo.shot_y);
+  EXPECT_EQ(1, world.ufo.shot_on);
+  EXPECT_EQ(300.0f, world.ufo.shot_x);
+  EXPECT_EQ(200.0f, world.ufo.shot_y);
 
-  // Cloaked or already dying: no collision.
+  // Cloaked or already lost: no collision.
   for (int cloak : {0, 3}) {
-    GameState = cloak ? kStatePlaying : kStateDeath;
-    player.cloak_ctr = cloak;
+    world.ship_lost = cloak == 0;
+    world.player.cloak_ctr = cloak;
     place(298.0f, 200.0f);
-    ufo.update();
-    EXPECT_EQ(1, ufo_active);
+    world.ufo.update(world, events);
+    EXPECT_EQ(1, world.ufo_active);
   }
 }
 
 TEST_F(UfoTest, ShotFliesSixPixelsAFrameAndKillsTheShipInItsBox) {
   place(298.0f, 200.0f);
-  ufo.shot_on = 0;
+  world.ufo.shot_on = 0;
   SeedRandom(31);
-  ufo.update();
+  world.ufo.update(world, events);
   SeedRandom(31);
-  EXPECT_EQ(TruncateToInt(RandomRange(359, 0)), ufo.shot_ang);
-  ufo.shot_ang = 90;
-  ufo.shot_update();
-  EXPECT_EQ(306.0f, ufo.shot_x);
+  EXPECT_EQ(TruncateToInt(RandomRange(359, 0)), world.ufo.shot_ang);
+  world.ufo.shot_ang = 90;
+  world.ufo.shot_update(world, events);
+  EXPECT_EQ(306.0f, world.ufo.shot_x);
 
   // Ship box: half-size 13 x 11, strict.
   struct Case {
@@ -172,20 +172,20 @@ TEST_F(UfoTest, ShotFliesSixPixelsAFrameAndKillsTheShipInItsBox) {
                         {-13.0f, 0.0f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
-    GameState = kStatePlaying;
-    particle_list.Clear();
-    player.x = 200.0f;
-    player.y = 300.0f;
-    ufo.shot_on = 1;
-    ufo.shot_ang = 0;
-    ufo.shot_x = 200.0f + c.dx;
-    ufo.shot_y = 306.0f + c.dy;  // moves 6 up first
-    ufo.shot_update();
-    EXPECT_EQ(c.hit ? kStateDeath : kStatePlaying, GameState);
-    EXPECT_EQ(c.hit ? 0 : 1, ufo.shot_on);
-    EXPECT_EQ(c.hit ? 8 : 0, particle_list.Count());
+    world.ship_lost = false;
+    world.particles.Clear();
+    world.player.x = 200.0f;
+    world.player.y = 300.0f;
+    world.ufo.shot_on = 1;
+    world.ufo.shot_ang = 0;
+    world.ufo.shot_x = 200.0f + c.dx;
+    world.ufo.shot_y = 306.0f + c.dy;  // moves 6 up first
+    world.ufo.shot_update(world, events);
+    EXPECT_EQ(c.hit, world.ship_lost);
+    EXPECT_EQ(c.hit ? 0 : 1, world.ufo.shot_on);
+    EXPECT_EQ(c.hit ? 8 : 0, world.particles.Count());
   }
-  EXPECT_EQ(1, ufo_active);  // the saucer flies on
+  EXPECT_EQ(1, world.ufo_active);  // the saucer flies on
 }
 
 TEST_F(UfoTest, ShotEndsBeyondTheScreenWithoutWrapping) {
@@ -199,12 +199,12 @@ TEST_F(UfoTest, ShotEndsBeyondTheScreenWithoutWrapping) {
                         {100.0f, 5.0f, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-    ufo.shot_on = 1;
-    ufo.shot_x = c.x;
-    ufo.shot_y = c.y;
-    ufo.shot_ang = c.angle;
-    ufo.shot_update();
-    EXPECT_EQ(c.on, ufo.shot_on);
+    world.ufo.shot_on = 1;
+    world.ufo.shot_x = c.x;
+    world.ufo.shot_y = c.y;
+    world.ufo.shot_ang = c.angle;
+    world.ufo.shot_update(world, events);
+    EXPECT_EQ(c.on, world.ufo.shot_on);
   }
 }
 

@@ -19,7 +19,7 @@
 #include <iostream>
 #include <string>
 
-#include "game/playfield/player.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/shell/saved_files.h"
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
       glasses_file(1);
       hiscore_file(0);
     } else if (step == "best") {
-      player.best_sc = static_cast<int32_t>(number());
+      game_world.player.best_sc = static_cast<int32_t>(number());
     } else if (step == "glasses") {
       glasses_mode = static_cast<int32_t>(number());
       glasses_file(0);
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
       const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
       long count = 0;
       for (; std::chrono::steady_clock::now() < end; ++count) {
-        player.best_sc = static_cast<int32_t>(first + 2 * count);
+        game_world.player.best_sc = static_cast<int32_t>(first + 2 * count);
         hiscore_file(1);
         glasses_mode = static_cast<int32_t>(1 + count % 4);
         glasses_file(2);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/playfield/player.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/shell/saved_files.h"
 
@@ -33,7 +33,7 @@ class FileLocations : public ::testing::Test {
     fs::create_directories(root_ / "home");
     saved_ = game_files;
     reset_globals();
-    player = player_tag{};
+    game_world.player = player_tag{};
   }
   void TearDown() override {
     game_files = saved_;
@@ -192,11 +192,11 @@ TEST_F(FileLocations, BestScoreIsCarriedOverOnceAndSavesGoToThePlayersDirectory)
 
   hiscore_file(0);
   glasses_file(1);
-  EXPECT_EQ(player.best_sc, 4321);
+  EXPECT_EQ(game_world.player.best_sc, 4321);
   EXPECT_EQ(glasses_mode, 2);
   EXPECT_FALSE(fs::exists(root_ / "xdg")) << "nothing is made before the first save";
 
-  player.best_sc = 5000;
+  game_world.player.best_sc = 5000;
   glasses_mode = 3;
   glasses_file(2);
   hiscore_file(1);
@@ -211,10 +211,10 @@ TEST_F(FileLocations, BestScoreIsCarriedOverOnceAndSavesGoToThePlayersDirectory)
 
   // From now on the player's own file counts, whatever the data holds.
   Write(data / "hiscore.dat", {0x0F, 0x27, 0, 0});
-  player.best_sc = 0;
+  game_world.player.best_sc = 0;
   glasses_mode = 0;
   hiscore_file(0);
   glasses_file(1);
-  EXPECT_EQ(player.best_sc, 5000);
+  EXPECT_EQ(game_world.player.best_sc, 5000);
   EXPECT_EQ(glasses_mode, 3);
 }

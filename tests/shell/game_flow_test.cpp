@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/playfield/astro.h"
 #include "game/shell/audio_cues.h"
+#include "game/shell/game_world.h"
 #include "game/shell/intro.h"
 #include "game/shell/menu.h"
 #include "game/stereo/korveldraw.h"
@@ -46,7 +46,7 @@ TEST_F(ShellTest, IntroLastsItsFullLengthInBothModesAndCanBeSkipped) {
 TEST_F(ShellTest, StartUpLeavesTheMenuWithLevelOne) {
   Start();
   EXPECT_EQ(GameState, kStateMenu);
-  EXPECT_EQ(player.level, 1);
+  EXPECT_EQ(game_world.player.level, 1);
   EXPECT_EQ(exit_flag, 0);
 }
 
@@ -115,9 +115,9 @@ TEST_F(ShellTest, PauseResumeAndQuitTheCurrentGame) {
   main_loop_pass();
   main_loop_pass();
   ASSERT_EQ(GameState, kStatePlaying);
-  EXPECT_EQ(player.lives, 3);
+  EXPECT_EQ(game_world.player.lives, 3);
 
-  player.best_sc = 700;  // a new best, taken back to the menu
+  game_world.player.best_sc = 700;  // a new best, taken back to the menu
   AtFrame(NextFrame(), [] { Key(KEY_ESCAPE); });
   PassesUntil([] { return GameState == kStateMenu; }, 5);
   ASSERT_EQ(GameState, kStateMenu);
@@ -126,14 +126,14 @@ TEST_F(ShellTest, PauseResumeAndQuitTheCurrentGame) {
   EXPECT_EQ(ReadSavedInt("data/hiscore.dat"), 700);
 
   // A saucer was on the field: resuming restarts its loop on a new channel.
-  ufo_active = 1;
+  game_world.ufo_active = 1;
   const auto old_loop = effects_channel;
   AtFrame(NextFrame(), [] { Key(KEY_SPACE); });
   PassesUntil([] { return GameState == kStatePlaying; }, 5);
   EXPECT_EQ(GameState, kStatePlaying);
   EXPECT_EQ(game_paused, 0);
   EXPECT_NE(effects_channel, old_loop);
-  ufo_active = 0;
+  game_world.ufo_active = 0;
 
   AtFrame(NextFrame(), [] { Key(KEY_ESCAPE); });
   PassesUntil([] { return GameState == kStateMenu; }, 5);
@@ -147,23 +147,23 @@ TEST_F(ShellTest, PauseResumeAndQuitTheCurrentGame) {
 
 TEST_F(ShellTest, LosingAShipWithTwoLivesLeftPlaysOn) {
   Start();
-  player_tag::reset(1);
+  new_game(game_world);
   GameState = kStateDeath;
-  player.lives = 2;
+  game_world.player.lives = 2;
   const long before = frames_presented();
   main_loop_pass();
   EXPECT_EQ(frames_presented() - before, 251);  // 250 of the sequence, 1 of the pass
   EXPECT_EQ(GameState, kStatePlaying);
-  EXPECT_EQ(player.lives, 1);
-  ASSERT_FALSE(astro_list.IsEmpty());
-  for (const auto& astro : astro_list) EXPECT_EQ(astro->y, -14.0f);
+  EXPECT_EQ(game_world.player.lives, 1);
+  ASSERT_FALSE(game_world.astros.IsEmpty());
+  for (const auto& astro : game_world.astros) EXPECT_EQ(astro->y, -14.0f);
 }
 
 TEST_F(ShellTest, TheLastLifeEndsInGameOverAndBackInTheMenu) {
   Start();
-  player_tag::reset(1);
-  player.lives = 1;
-  player.best_sc = 1950;  // reached in this game
+  new_game(game_world);
+  game_world.player.lives = 1;
+  game_world.player.best_sc = 1950;  // reached in this game
   GameState = kStateDeath;
   main_loop_pass();
   EXPECT_EQ(GameState, kStateGameOver);
@@ -195,7 +195,7 @@ TEST_F(ShellTest, QuitWhileInTheBackgroundEndsTheWaitAndSaves) {
   CatchQuitSignals();
   alarm(60);
   Start();
-  player.best_sc = 4321;
+  game_world.player.best_sc = 4321;
   AtFrame(NextFrame(), [] {
     Emit(EVENT_APPSUSPEND);
     std::raise(SIGTERM);

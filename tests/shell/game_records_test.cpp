@@ -50,7 +50,7 @@ TEST_F(ShellTest, AGameQuitFromThePauseMenuIsSavedWithItsRecording) {
   AtFrame(frames_presented() + 1, [] { Click(320, 215); });  // "Start Game"
   PassesUntil([] { return GameState == kStatePlaying; }, 5);
   const long started = frames_presented();
-  player.score = 1500;  // as if shot for
+  game_world.player.score = 1500;  // as if shot for
   AtFrame(frames_presented() + 1, [] { Key(KEY_ESCAPE); });
   PassesUntil([] { return game_paused == 1; }, 5);
   AtFrame(frames_presented() + 1, [] { Click(320, 375); });  // "Quit Current Game"
@@ -78,7 +78,7 @@ TEST_F(ShellTest, AGameQuitFromThePauseMenuIsSavedWithItsRecording) {
   // A game of no score is no entry.
   AtFrame(frames_presented() + 1, [] { Click(320, 215); });
   PassesUntil([] { return GameState == kStatePlaying; }, 5);
-  player.score = 0;
+  game_world.player.score = 0;
   AtFrame(frames_presented() + 1, [] { Key(KEY_ESCAPE); });
   PassesUntil([] { return game_paused == 1; }, 5);
   AtFrame(frames_presented() + 1, [] { Click(320, 375); });

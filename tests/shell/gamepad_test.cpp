@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/playfield/shot.h"
+#include "game/shell/game_world.h"
 #include "game/shell/menu.h"
 #include "game/shell/options.h"
 #include "game/shell/report.h"
@@ -41,7 +41,7 @@ class GamepadShellTest : public ShellTest {
   }
   // A new game, the ship at rest at its start.
   static void Play() {
-    player_tag::reset(1);
+    new_game(game_world);
     GameState = kStatePlaying;
   }
   static void Frames(int n) {
@@ -82,14 +82,14 @@ TEST_F(GamepadShellTest, ShipTurnsAndThrustsWithTheDpadAndAFirmStick) {
   for (const auto& c : cases) {
     if (c.dpad != kNone) pad.Button(c.dpad, true);
     pad.Stick(c.x, c.y);
-    const float before = player.rotation;
+    const float before = game_world.player.rotation;
     Frames(3);
-    EXPECT_EQ(player.rotation - before, 3 * c.turn) << c.what;
-    EXPECT_EQ(player.thrust_on, c.thrust) << c.what;
+    EXPECT_EQ(game_world.player.rotation - before, 3 * c.turn) << c.what;
+    EXPECT_EQ(game_world.player.thrust_on, c.thrust) << c.what;
     if (c.dpad != kNone) pad.Button(c.dpad, false);
     pad.Stick(0.0, 0.0);
     Frames(1);
-    EXPECT_EQ(player.thrust_on, 0) << c.what << ", let go";
+    EXPECT_EQ(game_world.player.thrust_on, 0) << c.what << ", let go";
   }
   ASSERT_EQ(GameState, kStatePlaying);
 }
@@ -100,15 +100,15 @@ TEST_F(GamepadShellTest, AFiresOncePerPressBCloaksStartPausesAndResumes) {
   Play();
   pad.Button(SDL_CONTROLLER_BUTTON_A, true);
   Frames(20);
-  EXPECT_EQ(shot_list.Count(), 1) << "held, it fires once";
+  EXPECT_EQ(game_world.shots.Count(), 1) << "held, it fires once";
   pad.Button(SDL_CONTROLLER_BUTTON_A, false);
   Frames(1);
   Press(SDL_CONTROLLER_BUTTON_A);
-  EXPECT_EQ(shot_list.Count(), 2);
+  EXPECT_EQ(game_world.shots.Count(), 2);
 
-  EXPECT_EQ(player.cloak_ctr, 0);
+  EXPECT_EQ(game_world.player.cloak_ctr, 0);
   Press(SDL_CONTROLLER_BUTTON_B);
-  EXPECT_EQ(player.cloak_ctr, 200);
+  EXPECT_EQ(game_world.player.cloak_ctr, 200);
 
   for (int button : {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_X}) {
     Press(button);
@@ -120,7 +120,7 @@ TEST_F(GamepadShellTest, AFiresOncePerPressBCloaksStartPausesAndResumes) {
     EXPECT_EQ(game_paused, 0) << button;
     Frames(1);  // the release seen before the next press
   }
-  EXPECT_EQ(shot_list.Count(), 2) << "no other button fired";
+  EXPECT_EQ(game_world.shots.Count(), 2) << "no other button fired";
 }
 
 TEST_F(GamepadShellTest, APadPluggedInAfterStartSteers) {
@@ -130,7 +130,7 @@ TEST_F(GamepadShellTest, APadPluggedInAfterStartSteers) {
   PlugPad();
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
   Frames(2);
-  EXPECT_EQ(player.rotation, -8.0f);
+  EXPECT_EQ(game_world.player.rotation, -8.0f);
 }
 
 TEST_F(GamepadShellTest, PullingThePadOutMidThrustStopsTheThrust) {
@@ -140,21 +140,21 @@ TEST_F(GamepadShellTest, PullingThePadOutMidThrustStopsTheThrust) {
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
   Frames(10);
-  ASSERT_EQ(player.thrust_on, 1);
-  const float speed = player.speed, rotation = player.rotation;
+  ASSERT_EQ(game_world.player.thrust_on, 1);
+  const float speed = game_world.player.speed, rotation = game_world.player.rotation;
 
   pad.Unplug();
   Frames(5);
-  EXPECT_EQ(player.thrust_on, 0);
-  EXPECT_LT(player.speed, speed);
-  EXPECT_EQ(player.rotation, rotation);
+  EXPECT_EQ(game_world.player.thrust_on, 0);
+  EXPECT_LT(game_world.player.speed, speed);
+  EXPECT_EQ(game_world.player.rotation, rotation);
   EXPECT_EQ(GameState, kStatePlaying);
 
   // Plugged back in, it steers again.
   PlugPad();
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
   Frames(1);
-  EXPECT_EQ(player.rotation, rotation + 4.0f);
+  EXPECT_EQ(game_world.player.rotation, rotation + 4.0f);
 }
 
 TEST_F(GamepadShellTest, MenuPointerFollowsTheDpadAndTheStickAndAClicks) {
@@ -217,21 +217,21 @@ TEST_F(GamepadShellTest, ASessionPlayedOnThePadReplaysWithoutIt) {
       {11, check("playing", [] { return GameState == kStatePlaying; })},
       {20, button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)},
       {30, button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false)},
-      {31, check("turned left", [] { return player.rotation == -40.0f; })},
+      {31, check("turned left", [] { return game_world.player.rotation == -40.0f; })},
       {35, stick(-0.566, -0.566)},
-      {35, [&] { rotation_before_stick = player.rotation; }},
-      {64, check("thrusting", [] { return player.thrust_on == 1; })},
+      {35, [&] { rotation_before_stick = game_world.player.rotation; }},
+      {64, check("thrusting", [] { return game_world.player.thrust_on == 1; })},
       {65, stick(0.0, 0.0)},
       {66, check("turned with the stick",
-                 [&] { return player.rotation == rotation_before_stick - 120.0f; })},
+                 [&] { return game_world.player.rotation == rotation_before_stick - 120.0f; })},
       {70, button(SDL_CONTROLLER_BUTTON_A, true)},
       {72, button(SDL_CONTROLLER_BUTTON_A, false)},
       {74, button(SDL_CONTROLLER_BUTTON_A, true)},  // fires once the wait is over
       {76, button(SDL_CONTROLLER_BUTTON_A, false)},
-      {85, check("two shots", [] { return shot_list.Count() == 2; })},
+      {85, check("two shots", [] { return game_world.shots.Count() == 2; })},
       {90, button(SDL_CONTROLLER_BUTTON_B, true)},
       {92, button(SDL_CONTROLLER_BUTTON_B, false)},
-      {93, check("cloaked", [] { return player.cloak_ctr > 0; })},
+      {93, check("cloaked", [] { return game_world.player.cloak_ctr > 0; })},
       {100, button(SDL_CONTROLLER_BUTTON_START, true)},
       {102, button(SDL_CONTROLLER_BUTTON_START, false)},
       {103, check("paused", [] { return GameState == kStateMenu && game_paused == 1; })},

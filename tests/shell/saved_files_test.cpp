@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/playfield/player.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/stereo/korveldraw.h"
 
@@ -34,7 +34,7 @@ class SavedFiles : public ::testing::Test {
     fs::create_directories(dir_ / "data");
     fs::current_path(dir_);
     reset_globals();
-    player = player_tag{};
+    game_world.player = player_tag{};
     stereo = korveldraw_tag{};
   }
   void TearDown() override {
@@ -63,9 +63,9 @@ TEST_F(SavedFiles, FirstRunLoadsDefaultsAndExitCreatesBothFiles) {
   glasses_file(1);
   hiscore_file(0);
   EXPECT_EQ(glasses_mode, 0);
-  EXPECT_EQ(player.best_sc, 0);
+  EXPECT_EQ(game_world.player.best_sc, 0);
 
-  player.best_sc = 1234;
+  game_world.player.best_sc = 1234;
   glasses_mode = 3;
   glasses_file(2);
   hiscore_file(1);
@@ -90,9 +90,9 @@ TEST_F(SavedFiles, ShortAndLongFilesReadAsLittleEndianPrefix) {
   };
   for (const auto& c : cases) {
     Write("data/hiscore.dat", c.bytes);
-    player.best_sc = 99;
+    game_world.player.best_sc = 99;
     hiscore_file(0);
-    EXPECT_EQ(player.best_sc, c.best) << c.bytes.size() << " bytes";
+    EXPECT_EQ(game_world.player.best_sc, c.best) << c.bytes.size() << " bytes";
   }
   // The 6-byte file is rewritten as exactly 4.
   Write("data/hiscore.dat", {1, 0, 0, 0, 9, 9});
@@ -126,9 +126,9 @@ TEST_F(SavedFiles, OutOfRangeGlassesModeLoadsAsFlat) {
 TEST_F(SavedFiles, UnreadablePathsGiveDefaults) {
   fs::create_directory("data/hiscore.dat");
   fs::create_directory("data/anaglyph3d.dat");
-  player.best_sc = 77;
+  game_world.player.best_sc = 77;
   hiscore_file(0);
-  EXPECT_EQ(player.best_sc, 0);
+  EXPECT_EQ(game_world.player.best_sc, 0);
   glasses_file(1);  // not a regular file: flat mode stays
   EXPECT_EQ(glasses_mode, 0);
 }
@@ -140,7 +140,7 @@ TEST_F(SavedFiles, UnwritableDirectoryIsReportedOnceAndPlayGoesOn) {
   } else {
     fs::permissions("data", fs::perms::owner_read | fs::perms::owner_exec);
   }
-  player.best_sc = 500;
+  game_world.player.best_sc = 500;
   ::testing::internal::CaptureStderr();
   hiscore_file(1);
   hiscore_file(1);
@@ -148,7 +148,7 @@ TEST_F(SavedFiles, UnwritableDirectoryIsReportedOnceAndPlayGoesOn) {
   EXPECT_NE(said.find("hiscore.dat"), std::string::npos);
   EXPECT_EQ(said.find("hiscore.dat"), said.rfind("hiscore.dat")) << said;
   EXPECT_NE(said.find("playing on without it"), std::string::npos) << said;
-  EXPECT_EQ(player.best_sc, 500);
+  EXPECT_EQ(game_world.player.best_sc, 500);
 
   // At exit there is no playing on: each loss is said, again.
   glasses_mode = 3;
@@ -171,7 +171,7 @@ TEST_F(SavedFiles, StaleTemporaryFilesAreClearedAtTheNextSave) {
   fs::create_directory("data/hiscore.dat.new-keepme");  // not ours: left alone
   Write("data/anaglyph3d.dat.new-Ab12Cd", {0});         // another file's: its own save clears it
   hiscore_file(0);
-  player.best_sc = 20000;
+  game_world.player.best_sc = 20000;
   hiscore_file(1);
   EXPECT_EQ(Read("data/hiscore.dat"), (std::vector<uint8_t>{0x20, 0x4E, 0, 0}));
   std::vector<std::string> left;
@@ -198,7 +198,7 @@ TEST_F(SavedFiles, SavesMergeWithWhatAnotherCopySaved) {
         if (other == kHigherBest) Write("data/hiscore.dat", {0x72, 0x06, 0, 0});  // 1650
         if (other == kLowerBest) Write("data/hiscore.dat", {100, 0, 0, 0});
         if (other == kGlasses) Write("data/anaglyph3d.dat", {4, 0, 0, 0});
-        if (played) player.best_sc = 1200;
+        if (played) game_world.player.best_sc = 1200;
         if (chose_glasses) glasses_mode = 2;
         glasses_file(2);
         hiscore_file(1);
@@ -218,7 +218,7 @@ TEST_F(SavedFiles, SavesMergeWithWhatAnotherCopySaved) {
             << what;
         // The game goes on with its own values: a replay of it must not see
         // another copy's file.
-        EXPECT_EQ(player.best_sc, played ? 1200 : 1000) << what;
+        EXPECT_EQ(game_world.player.best_sc, played ? 1200 : 1000) << what;
       }
     }
   }
@@ -232,7 +232,7 @@ TEST_F(SavedFiles, NewBestIsSavedOnceWhenReached) {
   fs::remove("data/hiscore.dat");
   save_new_best();
   EXPECT_FALSE(fs::exists("data/hiscore.dat"));
-  player.best_sc = 150;
+  game_world.player.best_sc = 150;
   save_new_best();
   EXPECT_EQ(Read("data/hiscore.dat"), (std::vector<uint8_t>{150, 0, 0, 0}));
   fs::remove("data/hiscore.dat");
@@ -261,7 +261,7 @@ TEST_F(SavedFiles, UnreadableFilesAreNeverWrittenOver) {
         if (!said_file || ::dup2(::fileno(said_file), 2) < 0) _exit(3);
         glasses_file(1);
         hiscore_file(0);
-        const bool defaults = glasses_mode == 0 && player.best_sc == 0;
+        const bool defaults = glasses_mode == 0 && game_world.player.best_sc == 0;
         for (int run = 0; run < 2; ++run) {
           glasses_file(2);
           hiscore_file(1);
@@ -292,8 +292,8 @@ TEST_F(SavedFiles, SavesGoThroughLinksAndNeverReplaceOtherKinds) {
   // A link to a file that does not exist yet creates it.
   fs::create_symlink(dir_ / "elsewhere/glasses.dat", "data/anaglyph3d.dat");
   hiscore_file(0);
-  EXPECT_EQ(player.best_sc, 1);
-  player.best_sc = 1234;
+  EXPECT_EQ(game_world.player.best_sc, 1);
+  game_world.player.best_sc = 1234;
   glasses_mode = 3;
   hiscore_file(1);
   glasses_file(2);
@@ -322,7 +322,7 @@ TEST_F(SavedFiles, SavesGoThroughLinksAndNeverReplaceOtherKinds) {
 TEST_F(SavedFiles, ReplacedFileKeepsItsMode) {
   Write("data/hiscore.dat", {1, 0, 0, 0});
   fs::permissions("data/hiscore.dat", fs::perms::owner_read | fs::perms::owner_write);
-  player.best_sc = 7;
+  game_world.player.best_sc = 7;
   hiscore_file(1);
   EXPECT_EQ(fs::status("data/hiscore.dat").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);

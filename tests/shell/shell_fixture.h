@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "game/playfield/player.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "gfx/graphics.h"
 #include "platform/clock.h"

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "game/playfield/astro.h"
-#include "game/playfield/player.h"
-#include "game/playfield/ufo.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "platform/key_injection.h"
 
@@ -53,10 +51,10 @@ void Autopilot::release_all() {
 }
 
 void Autopilot::turn_towards(float x, float y, float& off) {
-  const float dx = wrapped(x - player.x, 640);
-  const float dy = wrapped(y - player.y, 480);
+  const float dx = wrapped(x - game_world.player.x, 640);
+  const float dy = wrapped(y - game_world.player.y, 480);
   const float want = std::atan2(dx, -dy) * 57.29578f;
-  off = std::remainder(want - player.rotation, 360.0f);
+  off = std::remainder(want - game_world.player.rotation, 360.0f);
   hold(SDL_SCANCODE_RIGHT, off > 3);
   hold(SDL_SCANCODE_LEFT, off < -3);
 }
@@ -67,14 +65,15 @@ void Autopilot::fly(bool cloak, bool hunt_saucer) {
     return;
   }
   float tx = 0, ty = 0, best = 1e9f;
-  for (const auto& a : astro_list) {
-    const float dx = wrapped(a->x - player.x, 640), dy = wrapped(a->y - player.y, 480);
+  for (const auto& a : game_world.astros) {
+    const float dx = wrapped(a->x - game_world.player.x, 640),
+                dy = wrapped(a->y - game_world.player.y, 480);
     const float d = dx * dx + dy * dy;
     if (d < best) best = d, tx = a->x, ty = a->y;
   }
-  if (hunt_saucer && ufo_active) {
-    tx = ufo.x + 15 * ufo.scale;
-    ty = ufo.y + 7 * ufo.scale;
+  if (hunt_saucer && game_world.ufo_active) {
+    tx = game_world.ufo.x + 15 * game_world.ufo.scale;
+    ty = game_world.ufo.y + 7 * game_world.ufo.scale;
     best = 0;
   }
   if (best == 1e9f) {
@@ -89,7 +88,7 @@ void Autopilot::fly(bool cloak, bool hunt_saucer) {
     tap(SDL_SCANCODE_LCTRL);
     fire_wait_ = 3;
   }
-  if (cloak && player.cloak_ctr == 0) tap(SDL_SCANCODE_LALT);
+  if (cloak && game_world.player.cloak_ctr == 0) tap(SDL_SCANCODE_LALT);
 }
 
 void Autopilot::ram_nearest() {
@@ -99,10 +98,11 @@ void Autopilot::ram_nearest() {
   }
   float off = 0;
   float tx = 320, ty = 0, best = 1e9f;
-  for (const auto& a : astro_list) {
-    const float dx = wrapped(a->x - player.x, 640), dy = wrapped(a->y - player.y, 480);
+  for (const auto& a : game_world.astros) {
+    const float dx = wrapped(a->x - game_world.player.x, 640),
+                dy = wrapped(a->y - game_world.player.y, 480);
     if (dx * dx + dy * dy < best) best = dx * dx + dy * dy, tx = a->x, ty = a->y;
   }
   turn_towards(tx, ty, off);
-  hold(SDL_SCANCODE_UP, std::fabs(off) < 20 && player.speed < 1.5f);
+  hold(SDL_SCANCODE_UP, std::fabs(off) < 20 && game_world.player.speed < 1.5f);
 }

@@ -8,10 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "game/playfield/player.h"
-#include "game/playfield/ufo.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "tools/replaymaker/autopilot.h"
 
@@ -45,17 +44,17 @@ void step(long frame) {
     if (GameState == kStateMenu) leave_soon(frame, 30);
   } else if (scenario == "bonus") {
     pilot.fly(/*cloak=*/true, /*hunt_saucer=*/false);
-    if (player.level >= 2) leave_soon(frame, 120);
+    if (game_world.player.level >= 2) leave_soon(frame, 120);
   } else if (scenario == "saucer") {
     pilot.fly(/*cloak=*/true, /*hunt_saucer=*/true);
     // Shot down: the saucer vanished in the frame its value was scored.
-    const bool gone = last_ufo_active && !ufo_active;
-    if (gone && player.score - last_score >= player.level * 200) {
+    const bool gone = last_ufo_active && !game_world.ufo_active;
+    if (gone && game_world.player.score - last_score >= game_world.player.level * 200) {
       std::fprintf(stderr, "saucer shot down in frame %ld\n", frame);
       leave_soon(frame, 40);
     }
-    last_ufo_active = ufo_active;
-    last_score = player.score;
+    last_ufo_active = game_world.ufo_active;
+    last_score = game_world.player.score;
   } else if (scenario == "pause") {
     if (frame == 300) Autopilot::tap(SDL_SCANCODE_ESCAPE);  // pause
     if (frame == 380) Autopilot::tap(SDL_SCANCODE_SPACE);   // resume

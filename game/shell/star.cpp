@@ -1,4 +1,4 @@
-#include "game/playfield/star.h"
+#include "game/shell/star.h"
 
 #include "game/shell/assets.h"
 #include "game/stereo/korveldraw.h"
