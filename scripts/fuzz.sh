@@ -33,7 +33,8 @@ seed() {
       # The game's short sounds, made by soundgen at build time.
       cmake --build "$build" --target qk_sounds >/dev/null
       find "$build/data" -name '*.ogg' -size -32k -exec cp {} "$dir"/ \; ;;
-    replay) cp tests/replays/*.qkr "$dir"/ ;;
+    # With the hostile recordings we know of, so a bound lost is found at once.
+    replay) cp tests/replays/*.qkr tests/replays/faults/*.qkr "$dir"/ ;;
   esac
 }
 
