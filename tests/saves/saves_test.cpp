@@ -168,7 +168,10 @@ TEST_F(Saves, ConcurrentSavesAreAlwaysWhole) {
   EXPECT_EQ(even.Finish(), 0);
   ASSERT_GT(odd_saves, 0);
   ASSERT_GT(even_saves, 0);
-  EXPECT_EQ(Read("hiscore.dat"), std::max(1001 + 2 * (odd_saves - 1), 1002 + 2 * (even_saves - 1)));
+  // Every value seen was one a copy wrote: none above the last.
+  const int64_t last = std::max(1001 + 2 * (odd_saves - 1), 1002 + 2 * (even_saves - 1));
+  EXPECT_EQ(Read("hiscore.dat"), last);
+  EXPECT_LE(best, last);
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(dir_ / "data")) {
     left.push_back(entry.path().filename().string());
