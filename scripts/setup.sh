@@ -11,7 +11,7 @@ packages=(
   fonts-play fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libx11-dev
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian
   sox
 )
 # "setup.sh fuzz": also clang with libFuzzer, for scripts/fuzz.sh.

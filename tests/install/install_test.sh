@@ -42,7 +42,9 @@ expected_files() {
     echo share/icons/hicolor/${size}x$size/apps/$id.png
   done
   echo share/metainfo/$id.metainfo.xml
-  echo share/man/man6/quasarok.6
+  echo share/man/man6/quasarok.6.gz
+  echo share/doc/quasarok-3d/copyright
+  echo share/doc/quasarok-3d/changelog.gz
 }
 
 # Four little-endian bytes as the game stores a number.
@@ -95,7 +97,7 @@ files)
     [ "$dims" = "${size}x$size" ] || fail "icon ${size}x$size is $dims"
   done
   # The man page lists every option of --help.
-  man_text=$(sed 's/\\-/-/g' "$prefix/share/man/man6/quasarok.6")
+  man_text=$(zcat "$prefix/share/man/man6/quasarok.6.gz" | sed 's/\\-/-/g')
   options=$("$program" --help | grep -oE -- '(^|[ ,])--?[a-z]+' | tr -d ' ,' | sort -u)
   [ -n "$options" ] || fail "no options found in --help"
   for option in $options; do
@@ -103,7 +105,9 @@ files)
       fail "the man page does not mention $option"
   done
   version=$(sed -n 's/^project(Quasarok3D VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
-  grep -q "Quasarok 3D $version" "$prefix/share/man/man6/quasarok.6" || fail "man page version"
+  grep -q "Quasarok 3D $version" <<<"$man_text" || fail "man page version"
+  zcat "$prefix/share/doc/quasarok-3d/changelog.gz" | head -1 | grep -q "^quasarok-3d ($version) " ||
+    fail "the Debian changelog's last entry is not version $version"
   printed=$("$program" --version)
   rc=$?
   [ $rc -eq 0 ] && [ "$printed" = "quasarok $version" ] ||
@@ -243,6 +247,16 @@ deb)
     grep -q '^ Maintainer: .*<.*@.*>$' <<<"$info" || fail "maintainer"
     [ "$(printf '%s\n' "$info" | sed -n '/^ Description:/,$p' | wc -l)" -gt 3 ] ||
       fail "no long description"
+    # Debian's own checks, where they are installed: no errors; what they
+    # still warn about is printed.
+    if command -v lintian >/dev/null; then
+      lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian" 2>&1
+      rc=$?
+      cat "$work/lintian"
+      [ $rc -eq 0 ] || fail "lintian finds errors"
+    else
+      echo "lintian is not installed: not run (scripts/setup.sh installs it)"
+    fi
   fi
   ;;
 *)
