@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/mixer.h"
+#include "platform/mixer_limiter.h"
 
 namespace softmix {
 
@@ -17,7 +18,9 @@ constexpr int kOutputRate = 44100;
 constexpr int kStartDelayMs = 20;
 constexpr int kRingSize = 4096;
 // A voice stopped or replaced mid-sound fades out over this many frames
-// (5 ms) instead of ending in a step, which would click.
+// (5 ms) instead of ending in a step, which would click; a loop, whose first
+// frame is wherever its waveform is, fades in over as many. One-shots start
+// at silence in our files and need nothing.
 constexpr int kFadeFrames = kOutputRate * 5 / 1000;
 
 struct sample {
@@ -61,9 +64,10 @@ class sound {
   // Mixing thread only.
   uint64_t position = 0;  // 32.32, counted in single-channel samples
   int32_t start_delay = 0;
-  bool sounding = false;    // its last block ended mid-sound
-  int32_t fade_left = 0;    // frames of its fade-out still to mix
-  int32_t fade_vol256 = 0;  // volume (scaled by 256) the fade-out has come down to
+  bool sounding = false;     // its last block ended mid-sound
+  int32_t fade_in_left = 0;  // frames of its fade-in still to mix
+  int32_t fade_left = 0;     // frames of its fade-out still to mix
+  int32_t fade_vol256 = 0;   // volume (scaled by 256) the fade-out has come down to
   bool recycle_pending = false;
   sound* prev = nullptr;
   sound* next = nullptr;
@@ -131,6 +135,7 @@ class mixer {
 
   int block_samples_;
   std::vector<int32_t> acc_;
+  limiter limiter_;
   voice_ring start_queue_;
   voice_ring recycle_;
   sound* active_ = nullptr;
@@ -143,9 +148,11 @@ uint64_t step_for(int32_t rate, const sample& s);
 // Returns true when a voice that does not loop reached its end.
 bool mix_frames(sound& v, int32_t* acc, int frames);
 
-// Mixes up to `frames` frames of the fade-out of `v` (v.fade_left frames
-// from v.fade_vol256 down to silence). Returns true when it is over.
-bool fade_frames(sound& v, int32_t* acc, int frames);
+enum class ramp_result { mixed, ended, waiting };
+// Mixes `frames` frames of `v` at its current rate, its volume (scaled by 256)
+// moving in a straight line from `from` to `to`. A growing sample that has
+// not delivered them yet mixes nothing: waiting.
+ramp_result ramp_frames(sound& v, int32_t* acc, int frames, int32_t from, int32_t to);
 
 // Releases one reference (the game's or a feeding thread, never the mixer's).
 void release_sample(sample* s);

@@ -174,28 +174,27 @@ bool mix_frames(sound& v, int32_t* acc, int frames) {
   return r.ended;
 }
 
-bool fade_frames(sound& v, int32_t* acc, int frames) {
+ramp_result ramp_frames(sound& v, int32_t* acc, int frames, int32_t from, int32_t to) {
   const sample& s = *v.smp;
   const uint64_t len = static_cast<uint64_t>(s.length.load(std::memory_order_relaxed)) *
                        static_cast<uint64_t>(s.channels);
-  const int n = std::min(frames, v.fade_left);
   const uint64_t step = step_for(v.rate.load(std::memory_order_relaxed), s);
-  // A stream that stalled went quiet already.
-  if (len == 0 || n <= 0 || !frames_ready(v, s, step, n)) return true;
-  // Straight down to silence at the end of the fade, whatever is left of it.
-  const int32_t dvol = -(v.fade_vol256 / v.fade_left);
+  if (len == 0 && s.complete.load(std::memory_order_acquire)) return ramp_result::ended;
+  if (frames <= 0 || !frames_ready(v, s, step, frames)) return ramp_result::waiting;
   const int pan = v.pan.load(std::memory_order_relaxed);
   const int depth = v.depth.load(std::memory_order_relaxed);
-  run r{s.data.get(), acc, n, v.position, step, 0, v.fade_vol256, dvol, pan, depth, len, s.loop};
+  run r{s.data.get(),         acc, frames, v.position, step,  0, from,
+        (to - from) / frames, pan, depth,  len,        s.loop};
   dispatch<true>(r, s.bits, s.channels);
   v.position = r.pos;
-  v.fade_vol256 = r.vol256;
-  v.fade_left -= n;
-  return r.ended || v.fade_left == 0;
+  v.played.store(v.played.load(std::memory_order_relaxed) + r.advanced, std::memory_order_relaxed);
+  return r.ended ? ramp_result::ended : ramp_result::mixed;
 }
 
 mixer::mixer(int block_samples)
-    : block_samples_(std::max(2, block_samples & ~1)), acc_(block_samples_, 0) {}
+    : block_samples_(std::max(2, block_samples & ~1)),
+      acc_(block_samples_, 0),
+      limiter_(block_samples_ / 2) {}
 
 void mixer::take_started(int32_t now) {
   while (sound* v = start_queue_.pop()) {
@@ -207,6 +206,7 @@ void mixer::take_started(int32_t now) {
     v->start_delay = wait * kOutputRate / 1000;
     v->position = 0;
     v->sounding = false;
+    v->fade_in_left = v->smp->loop ? kFadeFrames : 0;
     v->fade_left = 0;
     v->recycle_pending = false;
     v->prev = nullptr;
@@ -253,6 +253,20 @@ bool mixer::mix_voice(sound& v) {
     frames -= v.start_delay;
     v.start_delay = 0;
   }
+  if (v.fade_in_left > 0) {
+    const int n = std::min(frames, v.fade_in_left);
+    const int32_t full = v.volume.load(std::memory_order_relaxed) * 256;
+    const int done = kFadeFrames - v.fade_in_left;
+    const auto at = [&](int k) { return static_cast<int32_t>(int64_t{full} * k / kFadeFrames); };
+    const ramp_result r = ramp_frames(v, acc, n, at(done), at(done + n));
+    if (r == ramp_result::waiting) return false;
+    v.fade_in_left -= n;
+    v.sounding = r == ramp_result::mixed;
+    if (r == ramp_result::ended) return true;
+    acc += 2 * n;
+    frames -= n;
+    if (frames == 0) return false;
+  }
   const bool ended = mix_frames(v, acc, frames);
   v.sounding = !ended;
   return ended;
@@ -260,10 +274,21 @@ bool mixer::mix_voice(sound& v) {
 
 bool mixer::fade_voice(sound& v) {
   if (v.fade_left == 0) {
+    // From where the voice stands, partway through its fade-in or not.
+    const int32_t full = v.volume.load(std::memory_order_relaxed) * 256;
+    v.fade_vol256 =
+        static_cast<int32_t>(int64_t{full} * (kFadeFrames - v.fade_in_left) / kFadeFrames);
+    v.fade_in_left = 0;
     v.fade_left = kFadeFrames;
-    v.fade_vol256 = v.volume.load(std::memory_order_relaxed) * 256;
   }
-  if (!fade_frames(v, acc_.data(), block_samples_ / 2)) return false;
+  const int n = std::min(block_samples_ / 2, v.fade_left);
+  const auto to = static_cast<int32_t>(int64_t{v.fade_vol256} * (v.fade_left - n) / v.fade_left);
+  // A stream that stalled went quiet already.
+  if (ramp_frames(v, acc_.data(), n, v.fade_vol256, to) == ramp_result::mixed &&
+      (v.fade_left -= n) > 0) {
+    v.fade_vol256 = to;
+    return false;
+  }
   v.sounding = false;
   v.fade_left = 0;
   return true;
@@ -332,6 +357,7 @@ void mixer::convert(int16_t* out) {
 
 void mixer::mix_block(int16_t* out) {
   accumulate();
+  limiter_.run(acc_.data(), block_samples_ / 2);
   convert(out);
   if (MixerTap* tap = output_tap().load(std::memory_order_acquire)) tap->Block(out, block_samples_);
 }

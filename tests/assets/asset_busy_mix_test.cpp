@@ -2,8 +2,8 @@
 // generated files at full sound and music volume: play music, the saucer loop,
 // four shots a second each hitting a rock, thrust, cloak on and off, and a
 // cleared level's bonus over the next stage's jingle. Its sums go 3 dB over
-// full scale; the mixer rounds them off, so no sample may reach it, and it
-// must carry no DC.
+// full scale; the mixer turns the mix down ahead of such peaks, so no sample
+// may reach full scale, and it must carry no DC.
 //
 // Set QK_BUSY_MIX_RAW to a path to keep the mix (16-bit stereo at 44100 Hz),
 // as scripts/busy_mix_spectrogram.sh does.

@@ -16,6 +16,7 @@ namespace {
 constexpr int kBlock = MixerFixture::kBlock;  // 512 frames
 constexpr int kFrames = kBlock / 2;
 constexpr int kDelayFrames = 882;  // 20 ms at 44100 Hz
+constexpr int kLoopFadeIn = 220;   // 5 ms: a loop starts mid-waveform
 
 struct Frame {
   int left;
@@ -77,6 +78,28 @@ TEST_F(MixerTest, OneShotPlaysOnceAfterTheStartDelayAndReportsFinished) {
   EXPECT_EQ(MixerChannelPosition(channel), 1000);
 }
 
+TEST_F(MixerTest, LoopsFadeInOverFiveMillisecondsWhileOneShotsStartAsTheyAre) {
+  // A loop's first frame is wherever its waveform is: it rises from silence.
+  // Our one-shots start at silence and are played from their first frame.
+  for (int loop : {1, 0}) {
+    const int32_t h = MixerPlay(Constant16(2000, 8000, loop), 0, 0);
+    const auto out = Pull(4);
+    ASSERT_EQ(FirstSounding(out, true), kDelayFrames + loop);
+    if (!loop) {
+      EXPECT_EQ(out[kDelayFrames].left, 8000);
+    } else {
+      for (int i = 1; i <= kLoopFadeIn; ++i) {
+        const int step = out[kDelayFrames + i].left - out[kDelayFrames + i - 1].left;
+        ASSERT_GE(step, 0) << i;
+        ASSERT_LE(step, 8000 / kLoopFadeIn + 2) << i;
+      }
+      EXPECT_EQ(out[kDelayFrames + kLoopFadeIn].left, 8000);
+    }
+    MixerStopChannel(h);
+    Pull(2);
+  }
+}
+
 TEST_F(MixerTest, VoiceWithoutChannelFinishesAfterItsSoundIsFreed) {
   std::vector<int16_t> data(300, -500);
   MixerSample* s = MixerCreateSample(300, 16, 1, 44100, data.data(), 0);
@@ -108,7 +131,7 @@ TEST_F(MixerTest, LoopingVoiceWrapsWithoutAClick) {
 
   const auto out = Pull(12);  // about 11 loops
   const double step = std::trunc(1.37f * 65536.0) / 65536.0;
-  for (size_t k = kDelayFrames; k < out.size(); ++k) {
+  for (size_t k = kDelayFrames + kLoopFadeIn; k < out.size(); ++k) {
     const double ideal = kAmp * std::cos(2 * M_PI * (k - kDelayFrames) * step / 100);
     ASSERT_NEAR(out[k].left, ideal, 12) << "frame " << k;
   }
@@ -154,7 +177,7 @@ TEST_F(MixerTest, VoiceCutMidSoundFadesOutWithoutAStep) {
   // 20 ms has played 1166 frames and stands at 0.84 of its peak, falling.
   constexpr int kAmp = 16000;
   constexpr int kCutAt = 4 * kFrames;
-  constexpr int kFadeFrames = 220;  // 5 ms
+  constexpr int kFadeFrames = kLoopFadeIn;  // as long as a fade-in
   // The steepest the sine itself moves in a frame, plus what a 5 ms fade adds.
   const int bound = static_cast<int>(2 * M_PI * kAmp / 100) + kAmp / kFadeFrames + 2;
   std::vector<int16_t> mono(400), stereo(800);
@@ -204,7 +227,8 @@ TEST_F(MixerTest, VoiceCutMidSoundFadesOutWithoutAStep) {
       ASSERT_EQ(out[i].right, 0) << c.name << " frame " << i;
     }
     if (c.replace) {
-      EXPECT_EQ(out[next + 25].left, kAmp) << c.name;  // a quarter period in
+      // Past the loop's own 5 ms fade-in, a quarter period on.
+      EXPECT_EQ(out[next + kFadeFrames + 5].left, kAmp) << c.name;
     }
     MixerStopChannel(h);
     Pull(2);
@@ -232,31 +256,66 @@ TEST_F(MixerTest, VoicesSoundTwentyMillisecondsAfterTheirStartCalls) {
   EXPECT_EQ(out[expected_c].left, 6000);
 }
 
-TEST_F(MixerTest, LoudVoicesAreRoundedOffBelowFullScaleInsteadOfWrapping) {
-  // Up to three quarters of full scale the mix passes unchanged; above, the
-  // sum bends towards full scale, keeps its order and never reaches it.
+TEST_F(MixerTest, LoudSumsAreTurnedDownToThreeQuartersOfFullScaleAndNeverWrap) {
+  // Up to three quarters of full scale the mix passes unchanged. Above, the
+  // whole mix is turned down for a moment, also for a sum that rises in the
+  // first frames of a block, before the frames ahead of it could make room.
+  // Nothing reaches full scale or wraps round.
   const struct {
     int16_t value;
     int voices;
-    int low, high;  // bounds of the output, inclusive
+    bool early;  // sounding 17 frames into a block, else 370
   } cases[] = {
-      {24576, 1, 24576, 24576},  {-24576, 1, -24576, -24576},  {30000, 1, 27700, 28000},
-      {16000, 2, 28400, 28550},  {30000, 4, 32000, 32200},     {-30000, 4, -32200, -32000},
-      {32767, 32, 32650, 32766}, {-32768, 32, -32766, -32650},
+      {24576, 1, false}, {-24576, 1, false}, {30000, 1, false},  {16000, 2, false},
+      {30000, 4, false}, {-30000, 4, false}, {32767, 32, false}, {-32768, 32, false},
+      {30000, 4, true},  {-32768, 32, true},
   };
-  int last_positive = 0;
+  constexpr int kLimit = 24576;
   for (const auto& c : cases) {
+    const std::string name = std::to_string(c.voices) + " x " + std::to_string(c.value) +
+                             (c.early ? " early in a block" : "");
     MixerSample* s = Constant16(1000, c.value);
     for (int i = 0; i < c.voices; ++i) MixerPlay(s, 0, 0);
+    if (c.early) now_ += 8;  // 12 ms still to wait: 529 frames
     const auto out = Pull(4);
-    const std::string name = std::to_string(c.voices) + " x " + std::to_string(c.value);
-    EXPECT_GE(out[kDelayFrames + 10].left, c.low) << name;
-    EXPECT_LE(out[kDelayFrames + 10].left, c.high) << name;
-    EXPECT_EQ(out[kDelayFrames + 10].right, out[kDelayFrames + 10].left) << name;
-    if (c.value > 0) {
-      EXPECT_GE(out[kDelayFrames + 10].left, last_positive) << name << ": out of order";
-      last_positive = out[kDelayFrames + 10].left;
+    const int onset = c.early ? kDelayFrames - 353 : kDelayFrames;
+    ASSERT_EQ(FirstSounding(out, true), onset) << name;
+    int peak = 0;
+    for (const Frame& f : out) {
+      ASSERT_EQ(f.right, f.left) << name;
+      ASSERT_TRUE(f.left == 0 || (f.left > 0) == (c.value > 0)) << name << ": wrapped";
+      peak = std::max(peak, std::abs(f.left));
     }
+    EXPECT_LE(peak, kLimit) << name;
+    // The sum settles at the limit, not below it.
+    EXPECT_GE(std::abs(out[onset + 500].left), std::min(kLimit, std::abs(int{c.value})) - 2)
+        << name;
+    Pull(24);  // the gain comes back up over about 50 ms
+    if (c.early) now_ -= 8;
+  }
+}
+
+TEST_F(MixerTest, TheMixIsTurnedDownAheadOfAPeakWithoutAStep) {
+  // A steady bed, then four loud voices on top: the bed comes down in a ramp
+  // before they sound, 64 frames ahead, or as many as there are since the
+  // start of the block when they sound early in it.
+  for (bool early : {false, true}) {
+    const int32_t bed = MixerPlay(Constant16(100, 8000, 1), 0, 0);
+    Pull(4);
+    MixerSample* loud = Constant16(1000, 30000);
+    for (int i = 0; i < 4; ++i) MixerPlay(loud, 0, 0);
+    if (early) now_ += 8;
+    const auto out = Pull(4);
+    const int onset = early ? kDelayFrames - 353 : kDelayFrames;
+    ASSERT_EQ(out[0].left, 8000) << early;
+    EXPECT_LT(out[onset - 1].left, 4000) << early << ": not turned down ahead of the peak";
+    for (int i = 1; i < onset; ++i) {
+      ASSERT_LE(std::abs(out[i].left - out[i - 1].left), 500) << early << " frame " << i;
+    }
+    for (const Frame& f : out) ASSERT_LE(f.left, 24576) << early;
+    MixerStopChannel(bed);
+    Pull(24);
+    if (early) now_ -= 8;
   }
 }
 
@@ -279,7 +338,8 @@ TEST_F(MixerTest, StaleHandleDoesNothingOnceItsSlotIsReused) {
 
   const auto out = Pull(4);
   EXPECT_EQ(MixerChannelStatus(reused), MIXER_LOOPING);
-  for (size_t i = kDelayFrames; i < out.size(); ++i) ASSERT_EQ(out[i].left, 2000) << i;
+  for (size_t i = kDelayFrames + kLoopFadeIn; i < out.size(); ++i)
+    ASSERT_EQ(out[i].left, 2000) << i;
 }
 
 TEST_F(MixerTest, HandlesFromBeforeAReopenStayStale) {
