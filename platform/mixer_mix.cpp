@@ -203,7 +203,8 @@ void mixer::take_started(int32_t now) {
         static_cast<int32_t>(static_cast<uint32_t>(v->start_time) - static_cast<uint32_t>(now)) +
         kStartDelayMs;
     wait = std::clamp(wait, 0, kStartDelayMs);
-    v->start_delay = wait * kOutputRate / 1000;
+    // The limiter holds the mix back: mixed that much sooner, heard on time.
+    v->start_delay = std::max(0, wait * kOutputRate / 1000 - limiter::kDelay);
     v->position = 0;
     v->sounding = false;
     v->fade_in_left = v->smp->loop ? kFadeFrames : 0;
@@ -333,10 +334,10 @@ void mixer::accumulate() {
 namespace {
 
 int16_t to_output(int32_t a) {
-  // Each entry holds 16 times the 16-bit level. Up to the knee the level
-  // passes as it is; above it the curve bends (slope 1 at the knee, falling
-  // off as 1 / x^2) towards full scale and never reaches it, so that sounds
-  // piling up are rounded off instead of squared off.
+  // Each entry holds 16 times the 16-bit level. Up to the knee, where the
+  // limiter keeps the mix, the level passes as it is; above it the curve
+  // bends (slope 1 at the knee, falling off as 1 / x^2) towards full scale
+  // and never reaches it: the last guard against wrapping round.
   constexpr int64_t kKnee = 24576 * 16;            // three quarters of full scale
   constexpr int64_t kRoom = (32767 - 24576) * 16;  // from the knee to full scale
   const int64_t m = a < 0 ? -int64_t{a} : a;

@@ -258,10 +258,11 @@ TEST_F(AudioTest, ChannelsReportPlayingOnlyWhileSounding) {
   channel->SetPaused(0);
   channel->SetVolume(1);
   EXPECT_EQ(channel->Playing(), 0);
-  // Silent after the 5 ms fade-out of the cut voice.
+  // Silent after the 5 ms fade-out of the cut voice, which the output hears
+  // 64 frames after it is mixed.
   const auto after = Pull(4);
-  EXPECT_LE(*std::max_element(after.begin(), after.begin() + 2 * 220), 4000);
-  EXPECT_EQ(*std::max_element(after.begin() + 2 * 220, after.end()), 0);
+  EXPECT_LE(*std::max_element(after.begin(), after.begin() + 2 * (64 + 220)), 4000);
+  EXPECT_EQ(*std::max_element(after.begin() + 2 * (64 + 220), after.end()), 0);
 
   // A channel of another driver is refused.
   EXPECT_EQ(sound->Cue(std::make_shared<TChannel>()), nullptr);

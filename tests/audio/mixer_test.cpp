@@ -17,6 +17,10 @@ constexpr int kBlock = MixerFixture::kBlock;  // 512 frames
 constexpr int kFrames = kBlock / 2;
 constexpr int kDelayFrames = 882;  // 20 ms at 44100 Hz
 constexpr int kLoopFadeIn = 220;   // 5 ms: a loop starts mid-waveform
+// The mix reaches the output this many frames after it is mixed, so that the
+// limiter sees peaks coming; starts are mixed as much sooner, changes are
+// heard as much later.
+constexpr int kHeldBack = 64;
 
 struct Frame {
   int left;
@@ -164,11 +168,11 @@ TEST_F(MixerTest, VolumeChangeRampsAcrossOneBlock) {
 
   MixerSetVolume(h, 0.0f);
   out = Pull(2);
-  EXPECT_GE(out[0].left, 7900);
-  EXPECT_NEAR(out[kFrames / 2].left, 4000, 50);
-  EXPECT_LE(out[kFrames - 1].left, 100);
-  for (int i = 1; i < kFrames; ++i) ASSERT_LE(out[i].left, out[i - 1].left) << i;
-  for (int i = kFrames; i < 2 * kFrames; ++i) ASSERT_EQ(out[i].left, 0) << i;
+  for (int i = 0; i <= kHeldBack; ++i) ASSERT_GE(out[i].left, 7900) << i;
+  EXPECT_NEAR(out[kHeldBack + kFrames / 2].left, 4000, 50);
+  EXPECT_LE(out[kHeldBack + kFrames - 1].left, 100);
+  for (int i = 1; i < kHeldBack + kFrames; ++i) ASSERT_LE(out[i].left, out[i - 1].left) << i;
+  for (int i = kHeldBack + kFrames; i < 2 * kFrames; ++i) ASSERT_EQ(out[i].left, 0) << i;
   EXPECT_EQ(MixerChannelStatus(h), MIXER_LOOPING);  // silent, still playing
 }
 
@@ -221,8 +225,8 @@ TEST_F(MixerTest, VoiceCutMidSoundFadesOutWithoutAStep) {
     // Only the cut voice's last 5 ms differ: silence after them, and the next
     // sound starts 20 ms after its start call as always.
     const int next = kCutAt + (c.replace ? kDelayFrames : static_cast<int>(out.size()) - kCutAt);
-    EXPECT_NE(out[kCutAt].left, 0) << c.name;
-    for (int i = kCutAt + kFadeFrames; i < next; ++i) {
+    EXPECT_NE(out[kCutAt + kHeldBack].left, 0) << c.name;
+    for (int i = kCutAt + kHeldBack + kFadeFrames; i < next; ++i) {
       ASSERT_EQ(out[i].left, 0) << c.name << " frame " << i;
       ASSERT_EQ(out[i].right, 0) << c.name << " frame " << i;
     }
@@ -259,8 +263,7 @@ TEST_F(MixerTest, VoicesSoundTwentyMillisecondsAfterTheirStartCalls) {
 TEST_F(MixerTest, LoudSumsAreTurnedDownToThreeQuartersOfFullScaleAndNeverWrap) {
   // Up to three quarters of full scale the mix passes unchanged. Above, the
   // whole mix is turned down for a moment, also for a sum that rises in the
-  // first frames of a block, before the frames ahead of it could make room.
-  // Nothing reaches full scale or wraps round.
+  // first frames of a block. Nothing reaches full scale or wraps round.
   const struct {
     int16_t value;
     int voices;
@@ -297,8 +300,7 @@ TEST_F(MixerTest, LoudSumsAreTurnedDownToThreeQuartersOfFullScaleAndNeverWrap) {
 
 TEST_F(MixerTest, TheMixIsTurnedDownAheadOfAPeakWithoutAStep) {
   // A steady bed, then four loud voices on top: the bed comes down in a ramp
-  // before they sound, 64 frames ahead, or as many as there are since the
-  // start of the block when they sound early in it.
+  // over the 64 frames before they sound, also when that is early in a block.
   for (bool early : {false, true}) {
     const int32_t bed = MixerPlay(Constant16(100, 8000, 1), 0, 0);
     Pull(4);
