@@ -9,7 +9,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "game/shell/file_locations.h"
 #include "game/shell/game_world.h"
@@ -70,10 +69,10 @@ int32_t load_existing(const std::string& game_path, int32_t fallback) {
 int32_t best_on_record = 0;
 int32_t glasses_on_record = 0;
 
-std::vector<uint8_t> int_bytes(int32_t value) {
+std::string int_bytes(int32_t value) {
   auto bytes = TBankStream::Create();
   bytes->WriteInt(value);
-  return bytes->Bytes();
+  return {bytes->Bytes().begin(), bytes->Bytes().end()};
 }
 
 // A short file reads as its bytes, as it does at start-up.
@@ -112,8 +111,7 @@ void hiscore_file(int save, bool at_exit) {
       written = std::max(theirs, ours);
       // A file of the right size with the best already in it stays as it is.
       if (on_disk && on_disk->size() == 4 && theirs >= ours) return false;
-      const auto data = int_bytes(written);
-      bytes.assign(data.begin(), data.end());
+      bytes = int_bytes(written);
       return true;
     };
     if (save_merged(saved_file_to_write(kHiscoreFile), kIntFileReadLimit, higher,
@@ -147,8 +145,7 @@ void glasses_file(int action, bool at_exit) {
     // Unchanged here, the file keeps what it has: maybe another copy's choice.
     const FileMerge chosen = [&](const std::optional<std::string>& on_disk, std::string& bytes) {
       if (on_disk && !changed) return false;
-      const auto data = int_bytes(ours);
-      bytes.assign(data.begin(), data.end());
+      bytes = int_bytes(ours);
       return true;
     };
     if (save_merged(saved_file_to_write(kGlassesFile), kIntFileReadLimit, chosen,
