@@ -17,9 +17,10 @@ constexpr int kRetryMilliseconds = 10;
 }  // namespace
 
 FileLock::FileLock(const std::string& lock_path) {
-  // O_NOFOLLOW: a link planted at the lock's name does not create a file
-  // elsewhere.
-  const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // Read-only is enough for flock, so a lock file another player made in a
+  // shared folder still serves. O_NOFOLLOW: a link planted at the lock's name
+  // does not create a file elsewhere.
+  const int fd = ::open(lock_path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     error_ = "cannot open the lock " + lock_path + " (" + std::strerror(errno) + ")";
     return;
