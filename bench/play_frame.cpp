@@ -15,6 +15,7 @@
 #include "game/shell/globals.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
+#include "gfx/overlap.h"
 #include "gfx/pixmap.h"
 #include "gfx/pixmap_loader.h"
 #include "platform/random.h"
@@ -42,7 +43,8 @@ void Setup() {
 // then does the full work of a busy screen without changing it much.
 void BuildField() {
   clear_field(game_world);
-  game_world.shapes = {img_ship, img_asteroid, img_ufo};
+  game_world.shapes = {ShapeOfImage(*img_ship), ShapeOfImage(*img_asteroid),
+                       ShapeOfImage(*img_ufo)};
   SeedRandom(1234);
   GameState = kStatePlaying;
   game_world.player = player_tag{};

@@ -1,29 +1,19 @@
 #pragma once
-// Pixel-exact overlap of transformed images, for the play field's collisions.
-// Image rectangles are turned into quads under the current collision transform
-// (a copy of the drawing matrix), kept in 32 numbered layers and tested
-// against each other by rasterising both and sampling their alpha masks.
+// Pixel-exact overlap of transformed images, for the play field's collisions
+// and the quad layers (gfx/shape_overlap.h), placed as they would be drawn:
+// under the collision transform (a copy of the drawing matrix) and the
+// drawing origin.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "gfx/shape_overlap.h"
+
 class TImage;
-class TPixmap;
 
-struct TQuad {
-  TQuad* link = nullptr;  // next in its layer or in the free pool
-  std::shared_ptr<void> id;
-  std::shared_ptr<TPixmap> mask;  // null: solid rectangle
-  int32_t frame = 0;
-  float minx = 0.0f, miny = 0.0f, maxx = 0.0f, maxy = 0.0f;
-  float xyuv[16] = {};
-
-  void SetCoords(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
-};
-
-// Empties every layer whose bit is set in `mask` (all layers when 0).
-void ClearQuadLayers(uint32_t mask);
+// Frame `frame` of the image as a shape (its pixels, handle and size).
+TShape ShapeOfImage(TImage& image, int32_t frame = 0);
 
 // Builds the quad of `image` at (x, y) under the collision transform (the
 // drawing matrix, gfx/draw2d.h) and the drawing origin, tests it

@@ -3,8 +3,7 @@
 #include <memory>
 
 #include "game/playfield/world.h"
-#include "gfx/image.h"
-#include "gfx/overlap.h"
+#include "gfx/shape_overlap.h"
 #include "platform/numeric.h"
 #include "platform/random.h"
 
@@ -97,8 +96,8 @@ int astro_tag::update(World& w, Events& events) {
     y = -40.0f;
   }
 
-  const int32_t hw = TruncateToInt(ImageWidth(w.shapes.asteroid) * scale / 2);
-  const int32_t hh = TruncateToInt(ImageHeight(w.shapes.asteroid) * scale / 2);
+  const int32_t hw = TruncateToInt(w.shapes.asteroid.width * scale / 2);
+  const int32_t hh = TruncateToInt(w.shapes.asteroid.height * scale / 2);
 
   // Every shot inside the box counts, even after the first has destroyed
   // this asteroid; removing it again finds nothing.
@@ -121,8 +120,8 @@ int astro_tag::update(World& w, Events& events) {
 
   const player_tag& player = w.player;
   if (!w.ship_lost && player.cloak_ctr == 0 &&
-      ImagesOverlap(w.shapes.ship, TruncateToInt(player.x), TruncateToInt(player.y), 0,
-                    player.rotation, 0.9f, 0.7f, w.shapes.asteroid, TruncateToInt(x),
+      ShapesOverlap(&w.shapes.ship, TruncateToInt(player.x), TruncateToInt(player.y), 0,
+                    player.rotation, 0.9f, 0.7f, &w.shapes.asteroid, TruncateToInt(x),
                     TruncateToInt(y), 0, static_cast<float>(rotation), scale, scale) != 0) {
     events.push_back(Event::kShipLost);
     particle_tag::create_new(w.particles, 4, x, y);
@@ -137,8 +136,8 @@ int astro_tag::update(World& w, Events& events) {
   }
 
   if (w.ufo_active != 0 &&
-      ImagesOverlap(w.shapes.asteroid, TruncateToInt(x), TruncateToInt(y), 0,
-                    static_cast<float>(rotation), scale, scale, w.shapes.ufo, TruncateToInt(ufo.x),
+      ShapesOverlap(&w.shapes.asteroid, TruncateToInt(x), TruncateToInt(y), 0,
+                    static_cast<float>(rotation), scale, scale, &w.shapes.ufo, TruncateToInt(ufo.x),
                     TruncateToInt(ufo.y), 0, 0.0f, ufo.scale, ufo.scale) != 0) {
     events.push_back(Event::kSaucerCrash);
     particle_tag::create_new(w.particles, 4, x, y);

@@ -1,8 +1,7 @@
 #include "game/playfield/ufo.h"
 
 #include "game/playfield/world.h"
-#include "gfx/image.h"
-#include "gfx/overlap.h"
+#include "gfx/shape_overlap.h"
 #include "platform/numeric.h"
 #include "platform/random.h"
 
@@ -34,8 +33,8 @@ int ufo_tag::update(World& w, Events& events) {
   }
 
   // The shot box is centred on (x, y), the image's top-left corner.
-  const int32_t hw = TruncateToInt(ImageWidth(w.shapes.ufo) * scale / 2);
-  const int32_t hh = TruncateToInt(ImageHeight(w.shapes.ufo) * scale / 2);
+  const int32_t hw = TruncateToInt(w.shapes.ufo.width * scale / 2);
+  const int32_t hh = TruncateToInt(w.shapes.ufo.height * scale / 2);
   player_tag& player = w.player;
   for (const auto& s : w.shots) {
     if (!(x - hw < s->x && s->x < x + hw && y - hh < s->y && s->y < y + hh)) continue;
@@ -48,8 +47,8 @@ int ufo_tag::update(World& w, Events& events) {
   }
 
   if (!w.ship_lost && player.cloak_ctr == 0 &&
-      ImagesOverlap(w.shapes.ship, TruncateToInt(player.x), TruncateToInt(player.y), 0,
-                    player.rotation, 0.9f, 0.7f, w.shapes.ufo, TruncateToInt(x), TruncateToInt(y),
+      ShapesOverlap(&w.shapes.ship, TruncateToInt(player.x), TruncateToInt(player.y), 0,
+                    player.rotation, 0.9f, 0.7f, &w.shapes.ufo, TruncateToInt(x), TruncateToInt(y),
                     0, 0.0f, scale, scale) != 0) {
     w.ufo_active = 0;
     events.push_back(Event::kShipLost);
@@ -76,8 +75,8 @@ int ufo_tag::shot_update(World& w, Events& events) {
 
   const player_tag& player = w.player;
   if (!w.ship_lost && player.cloak_ctr == 0) {
-    const int32_t hw = TruncateToInt(ImageWidth(w.shapes.ship) * 0.9f / 2);
-    const int32_t hh = TruncateToInt(ImageHeight(w.shapes.ship) * 0.7f / 2);
+    const int32_t hw = TruncateToInt(w.shapes.ship.width * 0.9f / 2);
+    const int32_t hh = TruncateToInt(w.shapes.ship.height * 0.7f / 2);
     if (player.x - hw < shot_x && shot_x < player.x + hw && player.y - hh < shot_y &&
         shot_y < player.y + hh) {
       // The saucer itself flies on, loop sound and all.

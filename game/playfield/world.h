@@ -3,7 +3,6 @@
 // The rules draw nothing: each frame they leave its picture in the World.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "game/playfield/astro.h"
@@ -14,15 +13,15 @@
 #include "game/playfield/shot.h"
 #include "game/playfield/tlist.h"
 #include "game/playfield/ufo.h"
+#include "gfx/shape_overlap.h"
 
-class TImage;
 struct ShipControls;
 
 // The pictures whose solid pixels decide collisions.
 struct Shapes {
-  std::shared_ptr<TImage> ship;
-  std::shared_ptr<TImage> asteroid;
-  std::shared_ptr<TImage> ufo;
+  TShape ship;
+  TShape asteroid;
+  TShape ufo;
 };
 
 // The zooming "Bonus" line after a cleared level.

@@ -26,6 +26,7 @@
 #include "gfx/font.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
+#include "gfx/overlap.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/frame_stats.h"
@@ -113,12 +114,13 @@ bool start_game(const GameOptions& options, std::string& error) {
   replay_log.seed = seed;
   star_tag::create_all();
   load_images();
-  game_world.shapes = {img_ship, img_asteroid, img_ufo};
   load_sounds();
   if (const std::string missing = missing_asset(); !missing.empty()) {
     error = "missing " + missing;
     return false;
   }
+  game_world.shapes = {ShapeOfImage(*img_ship), ShapeOfImage(*img_asteroid),
+                       ShapeOfImage(*img_ufo)};
   if (replaying_game) {
     // A replay starts from the settings it was recorded with and leaves the
     // player's own files alone.

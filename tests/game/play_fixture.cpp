@@ -4,6 +4,7 @@
 #include "gfx/draw2d.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
+#include "gfx/overlap.h"
 #include "gfx/pixmap.h"
 #include "platform/event.h"
 #include "platform/input.h"
@@ -62,7 +63,7 @@ void PlayfieldTest::SetUp() {
   world.ship_lost = false;
   world.astro_seen = world.wave_size = world.ufo_timer = 0;
   world.bonus = BonusText{};
-  world.shapes = {img_ship, img_asteroid, img_ufo};
+  world.shapes = {ShapeOfImage(*img_ship), ShapeOfImage(*img_asteroid), ShapeOfImage(*img_ufo)};
   events.clear();
   SeedRandom(20261212);
   EnablePolledInput();
