@@ -67,6 +67,7 @@ class sound {
   bool sounding = false;     // its last block ended mid-sound
   int32_t fade_in_left = 0;  // frames of its fade-in still to mix
   int32_t fade_left = 0;     // frames of its fade-out still to mix
+  bool resume_fade = false;  // paused mid-sound: fades back in when it resumes
   int32_t fade_vol256 = 0;   // volume (scaled by 256) the fade-out has come down to
   bool recycle_pending = false;
   sound* prev = nullptr;
@@ -129,6 +130,7 @@ class mixer {
   void take_started(int32_t now);
   bool mix_voice(sound& v);
   bool fade_voice(sound& v);
+  void resume(sound& v);
   void unlink(sound& v);
   void recycle(sound& v);
   void convert(int16_t* out);

@@ -209,6 +209,7 @@ void mixer::take_started(int32_t now) {
     v->sounding = false;
     v->fade_in_left = v->smp->loop ? kFadeFrames : 0;
     v->fade_left = 0;
+    v->resume_fade = false;
     v->recycle_pending = false;
     v->prev = nullptr;
     v->next = active_;
@@ -273,6 +274,16 @@ bool mixer::mix_voice(sound& v) {
   return ended;
 }
 
+void mixer::resume(sound& v) {
+  // From where its fade-out left it, should it resume before the end of it.
+  const int32_t full = v.volume.load(std::memory_order_relaxed) * 256;
+  const int32_t at = v.fade_left > 0 ? v.fade_vol256 : 0;
+  v.fade_in_left = full > 0 ? kFadeFrames - static_cast<int>(int64_t{at} * kFadeFrames / full) : 0;
+  v.fade_in_left = std::clamp(v.fade_in_left, 0, kFadeFrames);
+  v.fade_left = 0;
+  v.resume_fade = false;
+}
+
 bool mixer::fade_voice(sound& v) {
   if (v.fade_left == 0) {
     // From where the voice stands, partway through its fade-in or not.
@@ -314,10 +325,13 @@ void mixer::accumulate() {
     if (state & MIXER_FINISHED) {
       // Stopped or replaced: cut mid-sound, it fades out first.
       finished = !v->sounding || fade_voice(*v);
-    } else if (!(state & MIXER_PAUSED)) {
-      finished = mix_voice(*v);
+    } else if (state & MIXER_PAUSED) {
+      // Paused mid-sound: it fades out as a cut voice does, then holds its
+      // place until it resumes, fading back in.
+      if (v->sounding && fade_voice(*v)) v->resume_fade = true;
     } else {
-      v->sounding = false;  // a pause cuts it already
+      if (v->resume_fade || v->fade_left > 0) resume(*v);
+      finished = mix_voice(*v);
     }
     if (finished) {
       if (v->temporary.load(std::memory_order_acquire)) {

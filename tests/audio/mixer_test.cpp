@@ -239,6 +239,38 @@ TEST_F(MixerTest, VoiceCutMidSoundFadesOutWithoutAStep) {
   }
 }
 
+TEST_F(MixerTest, PausedMidSoundAVoiceFadesOutHoldsItsPlaceAndFadesBackIn) {
+  // A looping sine, as the music is paused while the game is in the
+  // background: no step when it stops, none when it goes on.
+  constexpr int kAmp = 16000;
+  std::vector<int16_t> sine(400);
+  for (int i = 0; i < 400; ++i)
+    sine[i] = static_cast<int16_t>(std::lround(kAmp * std::sin(2 * M_PI * i / 100)));
+  MixerSample* s = Keep(MixerCreateSample(400, 16, 1, 44100, sine.data(), 1));
+  const int32_t h = MixerAllocChannel();
+  MixerPlay(s, 0, h);
+  auto out = Pull(4);
+  ASSERT_GT(std::abs(out.back().left), kAmp / 2);
+  MixerSetPaused(h, 1);
+  EXPECT_EQ(MixerChannelStatus(h), MIXER_LOOPING | MIXER_PAUSED);
+  const auto paused = Pull(3);
+  for (int i = kHeldBack + kLoopFadeIn; i < static_cast<int>(paused.size()); ++i)
+    ASSERT_EQ(paused[i].left, 0) << "paused, frame " << i;
+  MixerSetPaused(h, 0);
+  const auto resumed = Pull(4);
+  out.insert(out.end(), paused.begin(), paused.end());
+  out.insert(out.end(), resumed.begin(), resumed.end());
+  const int bound = static_cast<int>(2 * M_PI * kAmp / 100) + kAmp / kLoopFadeIn + 2;
+  for (size_t i = 1; i < out.size(); ++i)
+    ASSERT_LE(std::abs(out[i].left - out[i - 1].left), bound) << "frame " << i;
+  // It went on from where its fade-out left it, at full level again.
+  int peak = 0;
+  for (size_t i = kHeldBack + kLoopFadeIn; i < resumed.size(); ++i)
+    peak = std::max(peak, std::abs(resumed[i].left));
+  EXPECT_GE(peak, kAmp - 10);
+  MixerStopChannel(h);
+}
+
 TEST_F(MixerTest, VoicesSoundTwentyMillisecondsAfterTheirStartCalls) {
   MixerSample* s = Constant16(5000, 3000);
   const int32_t a = MixerPlay(s, 1, 0);
