@@ -14,9 +14,9 @@
 #include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/shell/hud.h"
-#include "game/shell/input_replay.h"
 #include "game/shell/intro.h"
 #include "game/shell/menu.h"
+#include "game/shell/replay_session.h"
 #include "game/shell/report.h"
 #include "game/shell/saved_files.h"
 #include "game/shell/sequences.h"
@@ -33,13 +33,12 @@
 #include "platform/input.h"
 #include "platform/quit_signals.h"
 #include "platform/random.h"
+#include "platform/sdl/sdl_joystick_driver.h"
 
 namespace {
 
-// The recorded game being written or played back, if any.
-ReplayLog replay_log;
-bool recording_game = false;
-bool replaying_game = false;
+// This run's recording, written or played back.
+ReplaySession session;
 bool fast_game = false;
 
 void register_assets() {
@@ -80,8 +79,7 @@ std::string missing_asset() {
 }  // namespace
 
 bool start_game(const GameOptions& options, std::string& error) {
-  replaying_game = !options.replay.empty();
-  recording_game = !options.record.empty();
+  const bool replaying_game = session.playing();
   fast_game = options.fast;
 
   register_assets();
@@ -94,14 +92,7 @@ bool start_game(const GameOptions& options, std::string& error) {
     error = "cannot open the display: " + GraphicsError();
     return false;
   }
-  if (replaying_game) {
-    begin_replay(replay_log);
-  } else {
-    // Every run is recorded, so that a game that makes the hall of fame
-    // keeps its recording; --record also writes the whole run at exit.
-    replay_log = ReplayLog{};
-    begin_recording(replay_log);
-  }
+  session.begin(std::make_shared<TSDLJoystickDriver>());
   enable_display_keys(!replaying_game);
   SetDefaultImageFlags(11);
   // Headless runs have no one to listen: no device, no mixing thread.
@@ -109,9 +100,7 @@ bool start_game(const GameOptions& options, std::string& error) {
   alloc_audio_channels();
   CountJoysticks();
   HideMouse();
-  const int32_t seed = replaying_game ? replay_log.seed : TickCount();
-  SeedRandom(seed);
-  replay_log.seed = seed;
+  SeedRandom(session.seed(TickCount()));
   star_tag::create_all();
   load_images();
   load_sounds();
@@ -124,22 +113,22 @@ bool start_game(const GameOptions& options, std::string& error) {
   if (replaying_game) {
     // A replay starts from the settings it was recorded with and leaves the
     // player's own files alone.
-    glasses_mode = replay_log.glasses_mode;
+    glasses_mode = session.log().glasses_mode;
     glasses_file(0);
-    game_world.player.best_sc = replay_log.best_score;
+    game_world.player.best_sc = session.log().best_score;
   } else {
     glasses_file(1);
     hiscore_file(0);
   }
-  replay_log.glasses_mode = glasses_mode;
-  replay_log.best_score = game_world.player.best_sc;
+  session.log().glasses_mode = glasses_mode;
+  session.log().best_score = game_world.player.best_sc;
   // The menu's picture, with row 0 under the pointer where the menu puts it,
   // is drawn and kept now, behind the intro's first frame: else the first
   // menu frame draws it all, backdrop included, and stalls.
   draw_menu_picture(0);
   play_intro(-25);
   enable_controls_card();
-  begin_game_records(replaying_game ? nullptr : &replay_log);
+  begin_game_records(replaying_game ? nullptr : &session.log());
   game_world.player.level = 1;
   GameState = kStateMenu;
   MoveMouse(310, 220);
@@ -170,7 +159,7 @@ void main_loop_pass() {
   // A new best is saved as the game ends or goes back to the menu, not only
   // at exit, which a crash or a power cut may never reach.
   if (GameState != state_before && (GameState == kStateGameOver || GameState == kStateMenu) &&
-      !replaying_game)
+      !session.playing())
     save_new_best();
   draw_hud();
   draw_scanlines(kFrameScanLevel);
@@ -183,31 +172,9 @@ void main_loop_pass() {
 
 namespace {
 
-bool replay_diverged = false;
-
-// A replay that runs past its recorded end has gone astray: stop it there.
-bool replay_overrun() {
-  if (!replaying_game || frames_presented() <= replay_log.end_frame) return false;
-  std::fprintf(stderr, "Quasarok 3D: the replay did not end where it was recorded to (frame %ld)\n",
-               replay_log.end_frame);
-  replay_diverged = true;
-  return true;
-}
-
-// Ending early is going astray too, unless someone closed the replay.
-void check_replay_end() {
-  if (!replaying_game || replay_diverged || replay_interrupted()) return;
-  if (frames_presented() == replay_log.end_frame) return;
-  std::fprintf(stderr,
-               "Quasarok 3D: the replay did not end where it was recorded to (frame %ld, not "
-               "%ld)\n",
-               frames_presented(), replay_log.end_frame);
-  replay_diverged = true;
-}
-
 // Nothing can be drawn any more, but both files can still be saved.
 void save_on_display_loss() {
-  if (replaying_game) {
+  if (session.playing()) {
     std::fputs("Quasarok 3D: the display went away; quitting\n", stderr);
     return;
   }
@@ -221,17 +188,14 @@ void save_on_display_loss() {
 void main_loop() {
   do {
     main_loop_pass();
-  } while (exit_flag == 0 && !TakeQuitRequest() && !replay_overrun());
+  } while (exit_flag == 0 && !TakeQuitRequest() && !session.overrun(frames_presented()));
 }
 
 void exit_path() {
   for (const auto& channel : {music_channel, effects_channel}) {
     if (channel && channel->Playing()) channel->Stop();
   }
-  if (replaying_game) {
-    end_replay();
-    return;
-  }
+  if (session.playing()) return;
   end_game_in_progress();
   end_game_records();
   glasses_file(2, true);
@@ -244,8 +208,9 @@ int run_game(const GameOptions& options) {
   SetDisplayLostHandler(save_on_display_loss);
   std::string error;
   if (options.stats) StartFrameStats();
-  if ((!options.replay.empty() && !read_replay(options.replay, replay_log, error)) ||
-      (!options.record.empty() && !can_record_into(options.record, error))) {
+  session = ReplaySession{};
+  if ((!options.replay.empty() && !session.play(options.replay, error)) ||
+      (!options.record.empty() && !session.record_into(options.record, error))) {
     std::fprintf(stderr, "Quasarok 3D: %s\n", error.c_str());
     return 2;
   }
@@ -254,17 +219,8 @@ int run_game(const GameOptions& options) {
     return 1;
   }
   main_loop();
-  check_replay_end();
   exit_path();
-  bool recording_lost = false;
-  if (!replaying_game) end_recording();
-  if (recording_game) {
-    replay_log.end_frame = frames_presented();
-    if (!write_replay(options.record, replay_log, error)) {
-      std::fprintf(stderr, "Quasarok 3D: %s; the recording is lost\n", error.c_str());
-      recording_lost = true;
-    }
-  }
+  session.finish(frames_presented());
   if (options.report) std::fputs(game_report().c_str(), stdout);
   if (options.stats) std::printf("%s\n", CurrentFrameStatsLine().c_str());
   disable_display_keys();
@@ -273,6 +229,5 @@ int run_game(const GameOptions& options) {
   // loaded; exit handlers run too late for that on some drivers.
   CloseGraphics(PrimaryGraphics());
   ShutdownAudio();
-  if (recording_lost) return 4;
-  return replay_diverged ? 3 : 0;
+  return session.exit_status();
 }

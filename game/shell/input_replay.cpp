@@ -7,7 +7,6 @@
 #include "platform/event.h"
 #include "platform/hook.h"
 #include "platform/input.h"
-#include "platform/sdl/sdl_joystick_driver.h"
 #include "platform/system_driver.h"
 
 namespace {
@@ -68,12 +67,15 @@ THookData record_event(int32_t, const THookData& data, const THookData&) {
   return data;
 }
 
+// Writes down every answer of the driver it wraps.
 class RecordingJoystickDriver : public TJoystickDriver {
  public:
-  int32_t DeviceCount() override { return answer(real_.DeviceCount()); }
-  bool Present(int32_t id) override { return answer(real_.Present(id) ? 1 : 0) != 0; }
+  explicit RecordingJoystickDriver(std::shared_ptr<TJoystickDriver> real)
+      : real_(std::move(real)) {}
+  int32_t DeviceCount() override { return answer(real_->DeviceCount()); }
+  bool Present(int32_t id) override { return answer(real_->Present(id) ? 1 : 0) != 0; }
   bool Read(int32_t id, TJoystickReading& out) override {
-    const bool ok = real_.Read(id, out);
+    const bool ok = real_->Read(id, out);
     if (!ok) out = TJoystickReading{};
     // Only changes are kept: a stick at rest costs nothing.
     auto& reads = recording->joystick_reads;
@@ -89,7 +91,7 @@ class RecordingJoystickDriver : public TJoystickDriver {
     recording->joystick_answers.push_back(value);
     return value;
   }
-  TSDLJoystickDriver real_;
+  std::shared_ptr<TJoystickDriver> real_;
   long reads_ = 0;
 };
 
@@ -169,11 +171,11 @@ ReplaySystemDriver replay_driver;
 
 }  // namespace
 
-void begin_recording(ReplayLog& log) {
+void begin_recording(ReplayLog& log, std::shared_ptr<TJoystickDriver> joysticks) {
   recording = &log;
   record_clock = PollClock{};
   SetSystemDriver(&recording_driver);
-  SetJoystickDriver(std::make_shared<RecordingJoystickDriver>());
+  SetJoystickDriver(std::make_shared<RecordingJoystickDriver>(std::move(joysticks)));
   AddHook(EmitEventHook(), record_event, {}, kFirstHookPriority);
 }
 

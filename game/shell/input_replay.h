@@ -3,11 +3,15 @@
 // the same to the frame. Both sit between the input front end and the
 // platform: the event pump (system driver) and the joystick driver.
 
+#include <memory>
+
 #include "game/shell/replay_file.h"
 
-// From now on every input event and joystick answer goes into `log` (which
-// must outlive the recording).
-void begin_recording(ReplayLog& log);
+class TJoystickDriver;
+
+// From now on every input event and every answer of `joysticks` goes into
+// `log` (which must outlive the recording).
+void begin_recording(ReplayLog& log, std::shared_ptr<TJoystickDriver> joysticks);
 void end_recording();
 
 // From now on the platform's input events are ignored (but for a close

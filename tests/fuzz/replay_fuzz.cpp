@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/playfield/player.h"
+#include "game/shell/game_world.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
 #include "game/shell/globals.h"
@@ -83,9 +83,9 @@ void StartGameOnce() {
 void Play(const ReplayLog& log) {
   StartGameOnce();
   reset_globals();
-  player = player_tag{};
-  player.level = 1;
-  player.best_sc = log.best_score;
+  game_world.player = player_tag{};
+  game_world.player.level = 1;
+  game_world.player.best_sc = log.best_score;
   glasses_mode = log.glasses_mode;
   glasses_file(0);
   SeedRandom(log.seed);

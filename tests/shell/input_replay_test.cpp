@@ -10,6 +10,7 @@
 
 #include "platform/input.h"
 #include "platform/joystick_driver.h"
+#include "platform/sdl/sdl_joystick_driver.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(InputReplay, KeysAndAJoystickComeBackAtTheSamePolls) {
   ASSERT_NE(stick, nullptr);
 
   ReplayLog log;
-  begin_recording(log);
+  begin_recording(log, std::make_shared<TSDLJoystickDriver>());
   ASSERT_EQ(CountJoysticks(), 1);
   std::vector<Reading> seen;
   for (int step = 0; step < 12; ++step) {
@@ -102,3 +103,43 @@ TEST_F(InputReplay, KeysAndAJoystickComeBackAtTheSamePolls) {
   ASSERT_EQ(replayed.size(), seen.size());
   for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(replayed[i], seen[i]) << "step " << i;
 }
+
+namespace {
+
+// The recording reads the pad through whichever driver it is given; the
+// replay needs none.
+class ScriptedPad : public TJoystickDriver {
+ public:
+  int32_t DeviceCount() override { return 1; }
+  bool Present(int32_t) override { return true; }
+  bool Read(int32_t, TJoystickReading& out) override {
+    out = TJoystickReading{};
+    out.axis_max[0] = out.axis_max[1] = 2;
+    out.axis_pos[0] = (reads_ % 3 == 0) ? 2 : 1;
+    out.buttons = reads_++ >= 20 ? 1u : 0u;
+    return true;
+  }
+
+ private:
+  int reads_ = 0;
+};
+
+TEST_F(InputReplay, TheRecordingWrapsTheJoystickDriverItIsGiven) {
+  ReplayLog log;
+  begin_recording(log, std::make_shared<ScriptedPad>());
+  ASSERT_EQ(CountJoysticks(), 1);
+  std::vector<Reading> seen;
+  for (int step = 0; step < 8; ++step) seen.push_back(Read());
+  end_recording();
+  EXPECT_EQ(seen[0].x, 1.0f);
+  EXPECT_EQ(seen[1].x, 0.0f);
+  EXPECT_EQ(seen[4].fire, 0);
+  EXPECT_EQ(seen[5].fire, 1);
+
+  begin_replay(log);
+  ASSERT_EQ(CountJoysticks(), 1);
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(Read(), seen[i]) << "step " << i;
+  end_replay();
+}
+
+}  // namespace
