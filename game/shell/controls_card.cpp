@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/shell/attract_mode.h"
 #include "game/shell/globals.h"
 #include "gfx/draw2d.h"
 #include "gfx/font.h"
@@ -23,7 +24,8 @@ THookData watch_card_keys(int32_t, const THookData& data, const THookData&) {
   if (event->id == EVENT_KEYDOWN || event->id == EVENT_MOUSEDOWN) {
     if (card_up) {
       ++presses_on_card;
-    } else if (event->id == EVENT_KEYDOWN && event->data == KEY_F1 && GameState == kStateMenu) {
+    } else if (event->id == EVENT_KEYDOWN && event->data == KEY_F1 && GameState == kStateMenu &&
+               !attract_showing()) {  // there, F1 only ends the attract cycle
       ++f1_presses;
     }
   }

@@ -5,6 +5,7 @@
 
 #include "assets/embedded_assets.h"
 #include "game/shell/assets.h"
+#include "game/shell/attract_mode.h"
 #include "game/shell/audio_cues.h"
 #include "game/shell/backdrop.h"
 #include "game/shell/controls_card.h"
@@ -128,6 +129,9 @@ bool start_game(const GameOptions& options, std::string& error) {
   draw_menu_picture(0);
   play_intro(-25);
   enable_controls_card();
+  // A recording replays with the cycle as it was recorded: older ones had none.
+  enable_attract_mode(replaying_game ? session.log().attract : !options.no_demo);
+  session.log().attract = attract_mode_enabled();
   begin_game_records(replaying_game ? nullptr : &session.log());
   game_world.player.level = 1;
   GameState = kStateMenu;
@@ -225,6 +229,7 @@ int run_game(const GameOptions& options) {
   if (options.stats) std::printf("%s\n", CurrentFrameStatsLine().c_str());
   disable_display_keys();
   disable_controls_card();
+  enable_attract_mode(false);
   // Closed here, while the GL driver's own libraries are certainly still
   // loaded; exit handlers run too late for that on some drivers.
   CloseGraphics(PrimaryGraphics());

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/shell/assets.h"
+#include "game/shell/attract_mode.h"
 #include "game/shell/audio_cues.h"
 #include "game/shell/backdrop.h"
 #include "game/shell/controls_card.h"
@@ -209,6 +210,7 @@ int menu_selection() {
 }
 
 void menu_frame() {
+  if (attract_frame()) return;
   joystick_pointer();
   const int sel = menu_selection();
   draw_menu_picture(sel);

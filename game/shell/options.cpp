@@ -22,6 +22,8 @@ const char* usage_text() {
          "  --name NAME     the name your games get in the hall of fame (default:\n"
          "                  your login name)\n"
          "  --scores        print the hall of fame and end\n"
+         "  --no-demo       no attract cycle (the hall of fame after 30 s without\n"
+         "                  input on the start menu)\n"
          "  --help          show this text\n"
          "\n"
          "Keys: left/right arrows turn, up arrow thrusts, left Ctrl fires,\n"
@@ -56,6 +58,8 @@ GameOptions parse_options(int argc, const char* const* argv) {
       options.name = argv[++i];
     } else if (arg == "--scores") {
       options.scores = true;
+    } else if (arg == "--no-demo") {
+      options.no_demo = true;
     } else if (arg == "--smooth") {
       options.smooth = true;
     } else if (arg == "--fast") {

@@ -17,6 +17,7 @@ struct GameOptions {
   bool stats = false;     // print frame, CPU and memory statistics at exit
   std::string name;       // the hall of fame's name for this player's games
   bool scores = false;    // print the hall of fame and end
+  bool no_demo = false;   // no attract cycle on the idle start menu
   std::string error;      // set when the command line could not be understood
 };
 

@@ -99,6 +99,13 @@ std::string read_glasses(Fields& f, ReplayLog& log) {
   return f.number<int32_t>(log.glasses_mode, 0, 4) ? "" : "bad glasses mode";
 }
 
+std::string read_attract(Fields& f, ReplayLog& log) {
+  int on = 0;
+  if (!f.number(on, 0, 1)) return "bad attract record";
+  log.attract = on != 0;
+  return "";
+}
+
 std::string read_event(Fields& f, ReplayLog& log) {
   ReplayEvent e;
   if (!f.number(e.frame, 0L, kReplayMaxFrames) || !f.number<int32_t>(e.poll, 0) ||
@@ -162,13 +169,10 @@ struct LineKind {
 };
 
 constexpr LineKind kLineKinds[] = {
-    {"seed", 1, 1, true, read_seed},
-    {"best", 1, 1, true, read_best},
-    {"glasses", 1, 1, true, read_glasses},
-    {"e", 1, 1, false, read_event},
-    {"jc", 1, 1, false, read_joystick_answer},
-    {"jr", 1, 1, false, read_joystick_read},
-    {"end", 1, 1, false, read_end},
+    {"seed", 1, 2, true, read_seed},         {"best", 1, 2, true, read_best},
+    {"glasses", 1, 2, true, read_glasses},   {"attract", 2, 2, true, read_attract},
+    {"e", 1, 2, false, read_event},          {"jc", 1, 2, false, read_joystick_answer},
+    {"jr", 1, 2, false, read_joystick_read}, {"end", 1, 2, false, read_end},
 };
 constexpr size_t kKinds = std::size(kLineKinds);
 
@@ -251,9 +255,9 @@ bool parse_replay(std::istream& file, const std::string& path, ReplayLog& log, s
       error = path + " is not a Quasarok 3D replay";
       return false;
     }
-    if (version != kReplayVersion) {
-      error = "replay " + path + " has version " + std::to_string(version) + "; this game reads " +
-              std::to_string(kReplayVersion);
+    if (version < 1 || version > kReplayVersion) {
+      error = "replay " + path + " has version " + std::to_string(version) +
+              "; this game reads 1 to " + std::to_string(kReplayVersion);
       return false;
     }
   }
@@ -282,7 +286,8 @@ bool parse_replay(std::istream& file, const std::string& path, ReplayLog& log, s
     return corrupt("line longer than " + std::to_string(kReplayMaxLine) + " characters");
   }
   for (size_t k = 0; k < kKinds; ++k) {
-    if (kLineKinds[k].header && !seen[k]) {
+    const LineKind& kind = kLineKinds[k];
+    if (kind.header && version >= kind.since && version <= kind.until && !seen[k]) {
       error = "replay " + path + " lacks its start record";
       return false;
     }
@@ -303,7 +308,8 @@ bool write_replay(const std::string& path, const ReplayLog& log, std::string& er
   out << "quasarok-replay " << kReplayVersion << "\n"
       << "seed " << log.seed << "\n"
       << "best " << log.best_score << "\n"
-      << "glasses " << log.glasses_mode << "\n";
+      << "glasses " << log.glasses_mode << "\n"
+      << "attract " << (log.attract ? 1 : 0) << "\n";
   // Reads and answers are kept in their own order; events in theirs.
   for (int32_t answer : log.joystick_answers) out << "jc " << answer << "\n";
   for (const auto& read : log.joystick_reads) {

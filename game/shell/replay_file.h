@@ -3,10 +3,11 @@
 // input the game saw, with the frame and the poll within the frame at which it
 // saw it. Text, one record a line:
 //
-//   quasarok-replay 1          format and version, the first line
+//   quasarok-replay 2          format and version, the first line
 //   seed S                     the random seed                  } once each,
 //   best B                     best score at the start (>= 0)   } anywhere
 //   glasses G                  glasses mode at the start (0-4)  }
+//   attract A                  1: the attract cycle was on      } (version 2)
 //   e F P ID DATA MODS X Y     an input event seen at poll P of frame F
 //   jc V                       an answer of the joystick driver's count or
 //                              presence question, in the order asked
@@ -27,7 +28,9 @@
 
 #include "platform/joystick_driver.h"
 
-inline constexpr int kReplayVersion = 1;
+// Written as version 2; version 1, which has no attract record, is read as
+// made with the attract cycle off, as it was.
+inline constexpr int kReplayVersion = 2;
 // Bounds that no recorded game comes near: a day of frames at 60 Hz, lines
 // far longer than any record, and the file itself.
 inline constexpr long kReplayMaxFrames = 24L * 60 * 60 * 60;
@@ -50,6 +53,7 @@ struct ReplayLog {
   int32_t seed = 0;
   int32_t best_score = 0;
   int32_t glasses_mode = 0;
+  bool attract = false;  // the attract cycle was on
   // Deques: a long recording grows in blocks instead of doubling (and
   // copying) one array, so reading it needs little more than the records.
   std::deque<ReplayEvent> events;

@@ -75,7 +75,7 @@ TEST_P(RecordedGame, ReplaysToTheRecordedFinalState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordedGame,
-                         ::testing::Values("lose", "bonus", "saucer", "pause"));
+                         ::testing::Values("lose", "bonus", "saucer", "pause", "attract"));
 
 TEST(Replay, SameReportTwiceInARow) {
   const std::string file = std::string(QK_REPLAY_DIR) + "/pause.qkr";

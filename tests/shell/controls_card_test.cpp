@@ -3,24 +3,9 @@
 
 #include "game/shell/controls_card.h"
 
-#include <cstring>
-
 #include "gfx/gl/gl_graphics_driver.h"
-#include "gfx/pixmap.h"
 #include "shell_fixture.h"
-
-namespace {
-
-bool SamePicture(const TPixmap& a, const TPixmap& b) {
-  if (a.width != b.width || a.height != b.height) return false;
-  for (int y = 0; y < a.height; ++y) {
-    if (std::memcmp(a.PixelPtr(0, y), b.PixelPtr(0, y), static_cast<size_t>(a.width) * 4) != 0)
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
+#include "tests/shell/same_picture.h"
 
 TEST_F(ShellTest, TheControlsCardClosesOnTheNextInputWhichDoesNothingElse) {
   Start();

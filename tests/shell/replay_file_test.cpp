@@ -287,3 +287,42 @@ TEST_F(ReplayFile, MemoryFollowsTheRecordsKept) {
   const long size = static_cast<long>(fs::file_size(big));
   EXPECT_EQ(ReadWithin(big, 2 * size + (16L << 20)), 0) << size << " bytes";
 }
+
+// Version 2 says whether the attract cycle was on; version 1 had none, and
+// reads as made with it off.
+TEST_F(ReplayFile, TheAttractRecordComesWithVersionTwo) {
+  const struct {
+    std::string text;
+    const char* says;  // nullptr: accepted
+    bool attract;
+  } cases[] = {
+      {"quasarok-replay 1\nseed 1\nbest 0\nglasses 0\nend 1\n", nullptr, false},
+      {"quasarok-replay 2\nseed 1\nbest 0\nglasses 0\nattract 1\nend 1\n", nullptr, true},
+      {"quasarok-replay 2\nseed 1\nbest 0\nglasses 0\nattract 0\nend 1\n", nullptr, false},
+      {"quasarok-replay 2\nseed 1\nbest 0\nglasses 0\nend 1\n", "lacks its start record", false},
+      {"quasarok-replay 1\nseed 1\nbest 0\nglasses 0\nattract 1\nend 1\n", "unknown record", false},
+      {"quasarok-replay 2\nseed 1\nbest 0\nglasses 0\nattract 2\nend 1\n", "bad attract", false},
+      {"quasarok-replay 2\nattract 1\nattract 1\nseed 1\nbest 0\nglasses 0\nend 1\n",
+       "second 'attract'", false},
+      {"quasarok-replay 3\nseed 1\nbest 0\nglasses 0\nattract 1\nend 1\n", "version 3", false},
+  };
+  for (const auto& c : cases) {
+    ReplayLog log;
+    std::string error;
+    EXPECT_EQ(Parse(c.text, log, error), c.says == nullptr) << c.text;
+    if (c.says) {
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(log.attract, c.attract) << c.text;
+    }
+  }
+
+  ReplayLog log;
+  log.attract = true;
+  log.end_frame = 5;
+  std::string error;
+  ASSERT_TRUE(write_replay(Path("game.qkr"), log, error)) << error;
+  ReplayLog back;
+  ASSERT_TRUE(read_replay(Path("game.qkr"), back, error)) << error;
+  EXPECT_TRUE(back.attract);
+}

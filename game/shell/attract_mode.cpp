@@ -1,0 +1,174 @@
+#include "game/shell/attract_mode.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "game/shell/backdrop.h"
+#include "game/shell/controls_card.h"
+#include "game/shell/game_records.h"
+#include "game/shell/globals.h"
+#include "game/shell/menu.h"
+#include "gfx/draw2d.h"
+#include "gfx/font.h"
+#include "platform/event.h"
+#include "platform/hook.h"
+#include "platform/input.h"
+
+namespace {
+
+// The font's own middle dot (code 183): text is drawn a byte a character.
+constexpr const char* kHint = "F1 controls \xB7 F11 full screen";
+
+bool enabled = false;
+long idle_wait = kAttractIdleFrames;
+long show_time = kHallOfFameShowFrames;
+long idle_frames = 0;
+long shown_frames = 0;
+bool showing = false;
+int inputs_seen = 0;
+HallOfFame shown_table;
+
+// Counted as the events arrive, so that the menu reads no more input than
+// it always has.
+THookData watch_input(int32_t, const THookData& data, const THookData&) {
+  const auto* event = static_cast<const TEvent*>(data.get());
+  if (!event) return data;
+  switch (event->id) {
+    case EVENT_KEYDOWN:
+    case EVENT_MOUSEDOWN:
+    case EVENT_MOUSEMOVE:
+    case EVENT_MOUSEWHEEL:
+      ++inputs_seen;
+      break;
+    default:
+      break;
+  }
+  return data;
+}
+
+// A pad counts as touched while a button is down or the stick (or the d-pad,
+// which moves it) is pushed; a stick at rest drifts a little, so only a real
+// push counts.
+bool pad_touched() {
+  for (int button = 0; button < kJoystickButtons; ++button) {
+    if (JoystickDown(button, 0)) return true;
+  }
+  return std::fabs(JoystickAxisX(0)) > 0.5f || std::fabs(JoystickAxisY(0)) > 0.5f;
+}
+
+void draw_shadowed(const std::string& text, float x, float y) {
+  SetColor(60, 60, 100);
+  DrawString(text, x + 2, y);
+  SetColor(230, 230, 250);
+  DrawString(text, x, y);
+}
+
+void draw_centred(const std::string& text, float scale, float y) {
+  SetDrawScale(scale, scale);
+  DrawString(text, 320 - MeasureTextWidth(text) * scale / 2, y);
+}
+
+void leave_menu_state() {
+  // As the menu leaves it, so the heads-up display over it looks the same.
+  const float s = menu_selection() == 4 ? 1.4f : 1.2f;
+  SetDrawScale(s, s);
+  SetAlpha(1);
+  SetBlend(BLEND_MASK);
+}
+
+}  // namespace
+
+void enable_attract_mode(bool on) {
+  enabled = on;
+  idle_wait = kAttractIdleFrames;
+  show_time = kHallOfFameShowFrames;
+  idle_frames = shown_frames = 0;
+  showing = false;
+  inputs_seen = 0;
+  if (on && !Hooks().HasHook(EmitEventHook(), watch_input)) {
+    AddHook(EmitEventHook(), watch_input);
+  } else if (!on) {
+    RemoveHook(EmitEventHook(), watch_input);
+  }
+}
+
+bool attract_mode_enabled() {
+  return enabled;
+}
+
+bool attract_showing() {
+  return showing;
+}
+
+void set_attract_timing(long idle, long show) {
+  idle_wait = idle;
+  show_time = show;
+}
+
+bool attract_frame() {
+  if (!enabled) return false;
+  if (GameState != kStateMenu || game_paused != 0 || controls_card_open()) {
+    idle_frames = 0;
+    showing = false;
+    inputs_seen = 0;
+    return false;
+  }
+  const bool touched = inputs_seen > 0 || pad_touched();
+  inputs_seen = 0;
+  if (showing) {
+    if (touched) {
+      // Back to the menu this very frame; the input that ended the cycle
+      // does nothing there.
+      showing = false;
+      idle_frames = 0;
+      ClearKeyState();
+      ClearMouseState();
+      return false;
+    }
+    if (++shown_frames >= show_time) {
+      showing = false;
+      idle_frames = 0;
+      return false;
+    }
+  } else {
+    idle_frames = touched ? 0 : idle_frames + 1;
+    if (idle_frames < idle_wait) return false;
+    showing = true;
+    shown_frames = 0;
+    shown_table = load_hall_of_fame();
+  }
+  draw_backdrop(0, kFrameScanLevel);
+  draw_hall_of_fame(shown_table);
+  leave_menu_state();
+  return true;
+}
+
+void draw_hall_of_fame(const HallOfFame& table) {
+  SetBlend(BLEND_MASK);
+  SetAlpha(1);
+  // Below the flat title banner, which the frame draws over the top.
+  SetColor(250, 250, 60);
+  draw_centred("Hall of Fame", 1.3f, 196);
+  constexpr float kScale = 0.8f;
+  constexpr float kFirstRow = 238, kPitch = 19;
+  SetDrawScale(kScale, kScale);
+  if (table.empty()) {
+    SetColor(230, 230, 250);
+    draw_centred("No games yet: be the first", kScale, kFirstRow + 3 * kPitch);
+  }
+  char number[32];
+  for (size_t i = 0; i < table.size(); ++i) {
+    const HallOfFameEntry& e = table[i];
+    const float y = kFirstRow + kPitch * static_cast<float>(i);
+    std::snprintf(number, sizeof number, "%zu.", i + 1);
+    draw_shadowed(number, 96 - MeasureTextWidth(number) * kScale, y);
+    std::snprintf(number, sizeof number, "%d", e.score);
+    draw_shadowed(number, 206 - MeasureTextWidth(number) * kScale, y);
+    draw_shadowed("level " + std::to_string(e.level), 226, y);
+    draw_shadowed(e.date, 316, y);
+    draw_shadowed(e.name, 426, y);
+  }
+  SetColor(150, 150, 190);
+  draw_centred(kHint, kScale, 452);
+}

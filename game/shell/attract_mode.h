@@ -1,0 +1,32 @@
+#pragma once
+// The attract cycle: after kAttractIdleFrames frames without input on the
+// start menu (not the pause menu), the hall of fame shows for a few seconds
+// with the hint "F1 controls · F11 full screen", then the menu again. Any
+// key, click, pointer or wheel move, pad button or stick movement returns to
+// the start menu at once, exactly as it was, and does nothing else. It saves
+// nothing.
+//
+// Recordings say whether it was on: it changes what a long wait on the menu
+// does, so older recordings replay with it off.
+
+#include "game/shell/hall_of_fame.h"
+
+inline constexpr long kAttractIdleFrames = 30 * 60;
+inline constexpr long kHallOfFameShowFrames = 8 * 60;
+
+// On (the default for play; --no-demo and recordings made without it turn it
+// off) or off; either way the cycle starts again from the menu.
+void enable_attract_mode(bool on);
+bool attract_mode_enabled();
+
+// First thing in every menu frame. While the cycle shows: draws it, takes the
+// frame's input and returns true, and the menu then draws and does nothing.
+// False otherwise; with the cycle off it reads no input at all.
+bool attract_frame();
+bool attract_showing();
+// The two waits in frames, for tests that go round the cycle many times;
+// enable_attract_mode puts back the real ones.
+void set_attract_timing(long idle_frames, long show_frames);
+
+// The hall of fame as the cycle shows it, over the backdrop already drawn.
+void draw_hall_of_fame(const HallOfFame& table);

@@ -1,0 +1,95 @@
+// The attract cycle on the idle start menu: when it starts, that any input
+// ends it at once and does nothing else, and where it never runs.
+
+#include "game/shell/attract_mode.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/shell/controls_card.h"
+#include "gfx/gl/gl_graphics_driver.h"
+#include "gfx/pixmap.h"
+#include "shell_fixture.h"
+#include "tests/shell/same_picture.h"
+
+namespace {
+
+long NextFrame() {
+  return frames_presented() + 1;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, TheAttractCycleStartsAfterTheIdleTimeAndEndsOnAnyInput) {
+  Start();
+  // Input keeps it away: a pointer move just before it was due starts the wait again.
+  EXPECT_EQ(PassesUntil(attract_showing, kAttractIdleFrames - 10), kAttractIdleFrames - 10);
+  MoveTo(300, 300);
+  // The frame that saw the move, then the whole wait.
+  EXPECT_EQ(PassesUntil(attract_showing), kAttractIdleFrames + 1);
+  // After the hall of fame's few seconds the menu comes back by itself.
+  EXPECT_EQ(PassesUntil([] { return !attract_showing(); }), kHallOfFameShowFrames);
+
+  set_attract_timing(30, 1000);  // the same, sooner
+
+  const struct {
+    const char* what;
+    std::function<void()> input;
+  } inputs[] = {
+      {"Escape", [] { Key(KEY_ESCAPE); }},  // would end the program
+      {"a click on Start Game", [] { Click(320, 215); }},
+      {"a click on Exit Game", [] { Click(320, 375); }},
+      {"F1", [] { Key(KEY_F1); }},
+      {"a pointer move", [] { MoveTo(320, 300); }},
+      {"the wheel", [] { Emit(EVENT_MOUSEWHEEL, 1); }},
+  };
+  for (const auto& input : inputs) {
+    PassesUntil(attract_showing);
+    ASSERT_TRUE(attract_showing()) << input.what;
+    AtFrame(NextFrame(), input.input);
+    main_loop_pass();
+    main_loop_pass();
+    EXPECT_FALSE(attract_showing()) << input.what;
+    EXPECT_FALSE(controls_card_open()) << input.what;
+    EXPECT_EQ(exit_flag, 0) << input.what;
+    EXPECT_EQ(GameState, kStateMenu) << input.what;
+    EXPECT_EQ(game_paused, 0) << input.what;
+  }
+}
+
+TEST_F(ShellTest, TheStartMenuComesBackExactlyAsItWas) {
+  Start();
+  set_attract_timing(100, 1000);
+  CapturePresents(true);
+  PassesUntil([] { return frames_presented() % 50 == 0; });  // any frame will do
+  const auto menu = LastPresentCapture();
+  PassesUntil(attract_showing);
+  ASSERT_TRUE(attract_showing());
+  main_loop_pass();
+  const auto cycle = LastPresentCapture();
+  AtFrame(NextFrame(), [] { Key(KEY_A); });
+  main_loop_pass();
+  main_loop_pass();
+  const auto back = LastPresentCapture();
+  CapturePresents(false);
+  ASSERT_TRUE(menu && cycle && back);
+  EXPECT_FALSE(SamePicture(*menu, *cycle));
+  EXPECT_TRUE(SamePicture(*menu, *back));
+}
+
+TEST_F(ShellTest, TheAttractCycleNeverRunsOnThePauseMenuNorWhenTurnedOff) {
+  Start();
+  AtFrame(NextFrame(), [] { Click(320, 215); });
+  PassesUntil([] { return GameState == kStatePlaying; }, 5);
+  AtFrame(NextFrame(), [] { Key(KEY_ESCAPE); });
+  PassesUntil([] { return game_paused == 1; }, 5);
+  set_attract_timing(30, 1000);
+  EXPECT_EQ(PassesUntil(attract_showing, 100), 100);
+
+  AtFrame(NextFrame(), [] { Click(320, 375); });  // "Quit Current Game"
+  PassesUntil([] { return game_paused == 0; }, 5);
+  EXPECT_EQ(PassesUntil(attract_showing, 100), 31) << "on the start menu it does";
+  enable_attract_mode(false);  // --no-demo
+  set_attract_timing(30, 1000);
+  EXPECT_EQ(PassesUntil(attract_showing, 100), 100);
+}
