@@ -8,7 +8,6 @@
 #include "game/shell/controls_card.h"
 #include "game/shell/game_records.h"
 #include "game/shell/globals.h"
-#include "game/shell/menu.h"
 #include "gfx/draw2d.h"
 #include "gfx/font.h"
 #include "platform/event.h"
@@ -70,9 +69,9 @@ void draw_centred(const std::string& text, float scale, float y) {
 }
 
 void leave_menu_state() {
-  // As the menu leaves it, so the heads-up display over it looks the same.
-  const float s = menu_selection() == 4 ? 1.4f : 1.2f;
-  SetDrawScale(s, s);
+  // As the menu's pointer leaves it, so the heads-up display looks the same.
+  SetDrawScale(1, 1);
+  SetDrawRotation(0);
   SetAlpha(1);
   SetBlend(BLEND_MASK);
 }
@@ -149,9 +148,9 @@ void draw_hall_of_fame(const HallOfFame& table) {
   SetAlpha(1);
   // Below the flat title banner, which the frame draws over the top.
   SetColor(250, 250, 60);
-  draw_centred("Hall of Fame", 1.3f, 196);
+  draw_centred("Hall of Fame", 1.3f, 190);
   constexpr float kScale = 0.8f;
-  constexpr float kFirstRow = 238, kPitch = 19;
+  constexpr float kFirstRow = 230, kPitch = 18.5f;
   SetDrawScale(kScale, kScale);
   if (table.empty()) {
     SetColor(230, 230, 250);
@@ -162,13 +161,17 @@ void draw_hall_of_fame(const HallOfFame& table) {
     const HallOfFameEntry& e = table[i];
     const float y = kFirstRow + kPitch * static_cast<float>(i);
     std::snprintf(number, sizeof number, "%zu.", i + 1);
-    draw_shadowed(number, 96 - MeasureTextWidth(number) * kScale, y);
+    draw_shadowed(number, 72 - MeasureTextWidth(number) * kScale, y);
     std::snprintf(number, sizeof number, "%d", e.score);
-    draw_shadowed(number, 206 - MeasureTextWidth(number) * kScale, y);
-    draw_shadowed("level " + std::to_string(e.level), 226, y);
-    draw_shadowed(e.date, 316, y);
-    draw_shadowed(e.name, 426, y);
+    draw_shadowed(number, 172 - MeasureTextWidth(number) * kScale, y);
+    draw_shadowed("level " + std::to_string(e.level), 190, y);
+    draw_shadowed(e.date, 282, y);
+    draw_shadowed(e.name, 420, y);
   }
-  SetColor(150, 150, 190);
-  draw_centred(kHint, kScale, 452);
+  // Above the moon, which would swallow it.
+  SetColor(60, 60, 100);
+  SetDrawScale(kScale, kScale);
+  DrawString(kHint, 322 - MeasureTextWidth(kHint) * kScale / 2, 436);
+  SetColor(250, 250, 60);
+  draw_centred(kHint, kScale, 436);
 }
