@@ -105,13 +105,13 @@ void set_attract_timing(long idle, long show) {
   show_time = show;
 }
 
-bool attract_frame() {
-  if (!enabled) return false;
+AttractStep attract_frame() {
+  if (!enabled) return AttractStep::kOff;
   if (GameState != kStateMenu || game_paused != 0 || controls_card_open()) {
     idle_frames = 0;
     showing = false;
     inputs_seen = 0;
-    return false;
+    return AttractStep::kOff;
   }
   const bool touched = inputs_seen > 0 || pad_touched();
   inputs_seen = 0;
@@ -123,16 +123,17 @@ bool attract_frame() {
       idle_frames = 0;
       ClearKeyState();
       ClearMouseState();
-      return false;
+      for (int button = 0; button < kJoystickButtons; ++button) JoystickHitCount(button, 0);
+      return AttractStep::kEnded;
     }
     if (++shown_frames >= show_time) {
       showing = false;
       idle_frames = 0;
-      return false;
+      return AttractStep::kOff;
     }
   } else {
     idle_frames = touched ? 0 : idle_frames + 1;
-    if (idle_frames < idle_wait) return false;
+    if (idle_frames < idle_wait) return AttractStep::kOff;
     showing = true;
     shown_frames = 0;
     shown_table = load_hall_of_fame();
@@ -140,7 +141,7 @@ bool attract_frame() {
   draw_backdrop(0, kFrameScanLevel);
   draw_hall_of_fame(shown_table);
   leave_menu_state();
-  return true;
+  return AttractStep::kShowing;
 }
 
 void draw_hall_of_fame(const HallOfFame& table) {

@@ -19,10 +19,16 @@ inline constexpr long kHallOfFameShowFrames = 8 * 60;
 void enable_attract_mode(bool on);
 bool attract_mode_enabled();
 
-// First thing in every menu frame. While the cycle shows: draws it, takes the
-// frame's input and returns true, and the menu then draws and does nothing.
-// False otherwise; with the cycle off it reads no input at all.
-bool attract_frame();
+enum class AttractStep {
+  kOff,      // the menu runs as always
+  kShowing,  // the cycle drew the frame and took its input
+  kEnded,    // input ended it this frame: the menu draws itself and acts on
+             // nothing, not even a held stick
+};
+
+// First thing in every menu frame. With the cycle off it reads no input at
+// all.
+AttractStep attract_frame();
 bool attract_showing();
 // The two waits in frames, for tests that go round the cycle many times;
 // enable_attract_mode puts back the real ones.

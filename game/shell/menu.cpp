@@ -210,12 +210,13 @@ int menu_selection() {
 }
 
 void menu_frame() {
-  if (attract_frame()) return;
-  joystick_pointer();
+  const AttractStep attract = attract_frame();
+  if (attract == AttractStep::kShowing) return;
+  if (attract == AttractStep::kOff) joystick_pointer();
   const int sel = menu_selection();
   draw_menu_picture(sel);
   draw_pointer();
-  if (controls_card_frame()) return;
+  if (attract == AttractStep::kEnded || controls_card_frame()) return;
 
   if (MouseHitCount(MOUSE_LEFT) || JoystickHitCount(0, 0)) {
     click(sel);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/attract_mode.h"
 #include "game/shell/game_world.h"
 #include "game/shell/menu.h"
 #include "game/shell/options.h"
@@ -271,4 +272,32 @@ TEST_F(GamepadShellTest, ASessionPlayedOnThePadReplaysWithoutIt) {
   while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) replayed.append(buffer.data(), n);
   EXPECT_EQ(pclose(pipe), 0);
   EXPECT_EQ(replayed, played);
+}
+
+TEST_F(GamepadShellTest, APadButtonOrStickPushEndsTheAttractCycleAndDoesNothingElse) {
+  PlugPad();
+  Start();
+  set_attract_timing(30, 1000);
+  const struct {
+    const char* what;
+    std::function<void(VirtualPad&, bool)> touch;
+  } touches[] = {
+      {"A", [](VirtualPad& p, bool on) { p.Button(SDL_CONTROLLER_BUTTON_A, on); }},
+      {"Start", [](VirtualPad& p, bool on) { p.Button(SDL_CONTROLLER_BUTTON_START, on); }},
+      {"the d-pad", [](VirtualPad& p, bool on) { p.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, on); }},
+      {"the stick", [](VirtualPad& p, bool on) { p.Stick(on ? 1.0 : 0.0, 0.0); }},
+  };
+  for (const auto& touch : touches) {
+    PassesUntil(attract_showing, 100);
+    ASSERT_TRUE(attract_showing()) << touch.what;
+    const int x = MouseX(), y = MouseY();
+    touch.touch(pad, true);
+    Frames(1);
+    EXPECT_FALSE(attract_showing()) << touch.what;
+    EXPECT_EQ(MouseX(), x) << touch.what << ": the pointer stays";
+    EXPECT_EQ(MouseY(), y) << touch.what << ": the pointer stays";
+    touch.touch(pad, false);
+    Frames(2);
+    EXPECT_EQ(GameState, kStateMenu) << touch.what << ": A must not click Start Game";
+  }
 }
