@@ -6,8 +6,8 @@
 #include "game/shell/assets.h"
 #include "game/shell/star.h"
 #include "game/stereo/korveldraw.h"
-#include "gfx/embedded_resources.h"
 #include "gfx/image.h"
+#include "platform/embedded_resources.h"
 #include "platform/random.h"
 
 // Call with the graphics open; false when the pictures are not linked in.

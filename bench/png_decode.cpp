@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "gfx/embedded_resources.h"
 #include "gfx/pixmap.h"
 #include "gfx/pixmap_loader.h"
+#include "platform/embedded_resources.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "game/shell/star.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
-#include "gfx/embedded_resources.h"
 #include "gfx/font.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
+#include "platform/embedded_resources.h"
 #include "platform/random.h"
 
 namespace {

@@ -23,13 +23,13 @@
 #include "game/shell/sequences.h"
 #include "game/shell/star.h"
 #include "gfx/display_loss.h"
-#include "gfx/embedded_resources.h"
 #include "gfx/font.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
 #include "gfx/overlap.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/embedded_resources.h"
 #include "platform/frame_stats.h"
 #include "platform/input.h"
 #include "platform/quit_signals.h"
@@ -95,7 +95,7 @@ bool start_game(const GameOptions& options, std::string& error) {
   }
   session.begin(std::make_shared<TSDLJoystickDriver>());
   enable_display_keys(!replaying_game);
-  SetDefaultImageFlags(11);
+  SetDefaultImageFlags(IMAGE_MASKED | IMAGE_FILTERED | IMAGE_DYNAMIC);
   // Headless runs have no one to listen: no device, no mixing thread.
   if (options.headless) SetAudioDriver("Null");
   alloc_audio_channels();

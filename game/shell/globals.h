@@ -14,11 +14,17 @@ enum : int {
   kStateDeath = 5,
 };
 
+// Which screen the loop runs; the HUD, the backdrop and the saves ask too.
 extern int GameState;
+// Set by "Exit Game" or Escape in the menu: ends the loop and any wait in it.
 extern int exit_flag;
+// A game waits behind the menu; the menu's first and last rows say so.
 extern int game_paused;
-extern int glasses_mode;  // 0 flat, 1-4 glasses colours
+// 0 flat, 1-4 glasses colours: the stereo drawing, the kept backdrops and
+// the saved settings all follow it.
+extern int glasses_mode;
 
+// Set in the menu, taken by every sound and track started after.
 extern float music_volume;
 extern float sound_volume;
 extern int music_level;  // menu steps 0-10

@@ -26,14 +26,14 @@ int play_intro(int dy) {
     draw_scanlines(kSequenceScanLevel);
     SetColor(255, 255, 255);
     if (glasses_mode != 0) {
-      stereo.sip(4, alpha, 0, scale, scale);
+      stereo.sip(BLEND_LIGHT, alpha, 0, scale, scale);
       stereo.i3d(img_logo, cx, cy, 0, sep, 0, 2);
       scale += 0.004f;
       sep += 0.05f;
       if (scale > 1.1f) alpha -= 0.01f;
     } else {
       // Full size; `scale` only counts time until the fade.
-      stereo.sip(3, alpha, 0, 1, 1);
+      stereo.sip(BLEND_ALPHA, alpha, 0, 1, 1);
       stereo.i3d(img_logo, cx, cy, 0, 0, 0, 0);
       if (scale > 1.0f) {
         alpha -= 0.01f;
@@ -58,7 +58,7 @@ int play_intro(int dy) {
   } while (alpha > 0);
 
   SetColor(255, 255, 255);
-  stereo.sip(1, 1, 0, 1, 1);
+  stereo.sip(BLEND_MASK, 1, 0, 1, 1);
   ClearKeyState();
   ClearMouseState();
   return frames;

@@ -130,7 +130,7 @@ namespace {
 void draw_pointer() {
   SetDrawScale(1, 1);
   SetColor(220, 220, 220);
-  stereo.sip(4, 1, 0, 1, 1);
+  stereo.sip(BLEND_LIGHT, 1, 0, 1, 1);
   for (int i = 0; i < 2; ++i) {
     stereo.i3d(img_pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0, 2, 0, 2);
   }

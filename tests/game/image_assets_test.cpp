@@ -4,9 +4,9 @@
 
 #include "assets/embedded_assets.h"
 #include "game/shell/assets.h"
-#include "gfx/embedded_resources.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
+#include "platform/embedded_resources.h"
 #include "stereo_screen.h"
 
 namespace {

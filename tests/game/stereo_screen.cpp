@@ -10,11 +10,11 @@
 #include "game/shell/assets.h"
 #include "game/shell/globals.h"
 #include "gfx/draw2d.h"
-#include "gfx/embedded_resources.h"
 #include "gfx/font.h"
 #include "gfx/graphics.h"
 #include "gfx/image.h"
 #include "gfx/pixmap.h"
+#include "platform/embedded_resources.h"
 #include "tests/gfx/font_screen.h"
 
 namespace stereo_test {

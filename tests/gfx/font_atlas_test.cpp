@@ -7,11 +7,11 @@
 #include <string>
 
 #include "assets/embedded_assets.h"
-#include "gfx/embedded_resources.h"
 #include "gfx/font.h"
 #include "gfx/glyph_atlas.h"
 #include "gfx/image.h"
 #include "gl_surface.h"
+#include "platform/embedded_resources.h"
 
 namespace {
 

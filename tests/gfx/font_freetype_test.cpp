@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "font_screen.h"
-#include "gfx/embedded_resources.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/pixmap.h"
+#include "platform/embedded_resources.h"
 
 namespace {
 

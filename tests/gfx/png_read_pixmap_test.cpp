@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gfx/embedded_resources.h"
 #include "gfx/pixmap_loader.h"
+#include "platform/embedded_resources.h"
 #include "platform/memory_stream.h"
 #include "tests/gfx/png_fixture.h"
 #include "tests/platform/stream_test_dir.h"

@@ -11,7 +11,7 @@
 #include "game/shell/intro.h"
 #include "game/shell/menu.h"
 #include "game/stereo/korveldraw.h"
-#include "gfx/embedded_resources.h"
+#include "platform/embedded_resources.h"
 #include "platform/quit_signals.h"
 #include "shell_fixture.h"
 

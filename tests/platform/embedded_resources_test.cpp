@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gfx/embedded_resources.h"
+#include "platform/embedded_resources.h"
 #include "platform/stream.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Registry of the byte blobs linked into the program and the "incbin"
 // stream factory over it.
-#include "gfx/embedded_resources.h"
+#include "platform/embedded_resources.h"
 
 #include <utility>
 
