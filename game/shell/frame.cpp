@@ -38,8 +38,16 @@ void wait_until_resumed() {
   // A close request (the window, a signal, a logout), taken or not yet, ends
   // the wait, so the exit path that saves runs; so does a replay with nothing
   // left to resume.
+  int round_start = -1;
   while (IsAppSuspended() && !IsQuitRequested() && exit_flag == 0 && !replay_input_exhausted()) {
-    SleepMilliseconds(10);
+    if (!replaying()) {
+      SleepMilliseconds(10);
+      continue;
+    }
+    // Recorded input does not come in real time: no sleep, and the rounds
+    // before the next input of this frame are skipped.
+    if (round_start >= 0) replay_skip_idle_rounds(replay_polls() - round_start);
+    round_start = replay_polls();
   }
 }
 

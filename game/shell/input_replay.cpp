@@ -1,5 +1,6 @@
 #include "game/shell/input_replay.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -21,7 +22,7 @@ struct PollClock {
     if (now != frame) {
       frame = now;
       poll = 0;
-    } else {
+    } else if (poll < INT32_MAX) {
       ++poll;
     }
   }
@@ -205,6 +206,19 @@ void end_replay() {
 
 bool replaying() {
   return replay != nullptr;
+}
+
+int replay_polls() {
+  return replay_clock.poll;
+}
+
+void replay_skip_idle_rounds(int polls_per_round) {
+  if (!replay || polls_per_round <= 0 || next_event >= replay->events.size()) return;
+  const ReplayEvent& e = replay->events[next_event];
+  if (e.frame != replay_clock.frame) return;
+  // Whole rounds only, so the input comes at the same poll of its round.
+  const long rounds = (static_cast<long>(e.poll) - replay_clock.poll - 1) / polls_per_round;
+  if (rounds > 0) replay_clock.poll += static_cast<int>(rounds * polls_per_round);
 }
 
 bool replay_input_exhausted() {

@@ -24,5 +24,12 @@ bool replaying();
 // wait for input within the frame (a suspended game waiting to be resumed)
 // would then never end.
 bool replay_input_exhausted();
+// While replaying: the polls so far in the frame being played.
+int replay_polls();
+// While replaying, in a wait where nothing but polls happen, the same number
+// each round: skips the rounds that would all come before the next recorded
+// input of the frame, so that a recording cannot make the wait poll through
+// billions of them. That input then comes at the same poll of its round.
+void replay_skip_idle_rounds(int polls_per_round);
 // A close request from outside (window, signal) came during the replay.
 bool replay_interrupted();

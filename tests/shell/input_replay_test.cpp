@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "game/shell/frame.h"
+#include "platform/event.h"
 #include "platform/input.h"
 #include "platform/joystick_driver.h"
 #include "platform/sdl/sdl_joystick_driver.h"
@@ -143,3 +145,41 @@ TEST_F(InputReplay, TheRecordingWrapsTheJoystickDriverItIsGiven) {
 }
 
 }  // namespace
+
+// A replayed suspension skips the polls before its resume instead of polling
+// (and sleeping) through them, yet ends on the same poll with the same input
+// after it as polling through one by one: whatever phase the resume has.
+TEST_F(InputReplay, ASuspendedReplaySkipsToItsResumeAtTheSamePoll) {
+  struct Result {
+    int polls;
+    Reading after;
+    bool operator==(const Result&) const = default;
+  };
+  for (const int resume : {1000, 1001, 1002, 1003}) {
+    const long frame = frames_presented();
+    ReplayLog log;
+    log.events = {{frame, 0, EVENT_APPSUSPEND, 0, 0, 0, 0},
+                  {frame, resume, EVENT_APPRESUME, 0, 0, 0, 0},
+                  {frame, resume + 1, EVENT_KEYDOWN, KEY_LCONTROL, 0, 0, 0},
+                  {frame, resume + 3, EVENT_KEYUP, KEY_LCONTROL, 0, 0, 0}};
+    log.end_frame = frame + 1;
+    const auto play = [&](bool skipping) {
+      ClearKeyState();
+      begin_replay(log);
+      PollSystem();
+      EXPECT_TRUE(IsAppSuspended()) << resume;
+      if (skipping) {
+        wait_until_resumed();
+      } else {
+        while (IsAppSuspended() && !IsQuitRequested() && !replay_input_exhausted()) {
+        }
+      }
+      Result r{replay_polls(), Read()};
+      end_replay();
+      return r;
+    };
+    const Result through = play(false);
+    EXPECT_EQ(play(true), through) << "resumed at poll " << resume;
+    EXPECT_GE(through.polls, resume) << resume;
+  }
+}
