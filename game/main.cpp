@@ -1,8 +1,8 @@
 // Quasarok 3D: program entry.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/shell/file_locations.h"
 #include "game/shell/game.h"
@@ -10,9 +10,13 @@
 #include "game/shell/options.h"
 #include "game/version.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
-  GameOptions options = parse_options(argc, argv);
+  const std::vector<std::string> args = StartProcess(argc, argv);
+  std::vector<const char*> arg_pointers;
+  for (const std::string& arg : args) arg_pointers.push_back(arg.c_str());
+  GameOptions options = parse_options(static_cast<int>(arg_pointers.size()), arg_pointers.data());
   if (!options.error.empty()) {
     std::fprintf(stderr, "quasarok: %s\n\n%s", options.error.c_str(), usage_text());
     return 2;
@@ -25,10 +29,7 @@ int main(int argc, char** argv) {
     std::puts("quasarok " QK_VERSION);
     return 0;
   }
-  if (options.headless) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
+  if (options.headless) UseHeadlessDrivers();
   std::string error;
   if (!locate_game_files(process_file_environment(), game_files, error)) {
     std::fprintf(stderr, "Quasarok 3D: %s\n", error.c_str());
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   // Relative paths resolve beside the program, as they always have; files
   // named on the command line stay where the user meant them.
   for (std::string* path : {&options.record, &options.replay}) {
-    if (!path->empty()) *path = std::filesystem::absolute(*path).string();
+    if (!path->empty()) *path = AbsolutePath(*path);
   }
   ChangeToProgramDirectory();
   return run_game(options);

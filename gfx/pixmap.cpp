@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -43,7 +44,7 @@ uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 }  // namespace
 
 void TPixmap::FreeBuffer::operator()(uint8_t* p) const {
-  std::free(p);
+  ::operator delete(p, std::align_val_t{16}, std::nothrow);
 }
 
 std::shared_ptr<TPixmap> TPixmap::Create(int width, int height, int format, int align) {
@@ -53,10 +54,11 @@ std::shared_ptr<TPixmap> TPixmap::Create(int width, int height, int format, int 
   int64_t pitch = (static_cast<int64_t>(width) * bpp + align - 1) / align * align;
   int64_t capacity = pitch * height;
   if (capacity > INT32_MAX) return nullptr;
-  // aligned_alloc wants a multiple of the alignment.
+  // Whole 16-byte units, never none. Aligned new rather than aligned_alloc,
+  // which Windows' C run-time lacks.
   size_t bytes = (static_cast<size_t>(capacity) + 15) / 16 * 16;
   if (bytes == 0) bytes = 16;
-  auto* mem = static_cast<uint8_t*>(std::aligned_alloc(16, bytes));
+  auto* mem = static_cast<uint8_t*>(::operator new(bytes, std::align_val_t{16}, std::nothrow));
   if (!mem) return nullptr;
   auto p = std::make_shared<TPixmap>();
   p->buffer_.reset(mem);

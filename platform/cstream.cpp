@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "platform/file_system.h"
 #include "platform/paths.h"
 #include "platform/stream.h"
 
@@ -27,16 +28,7 @@ std::shared_ptr<TCStream> TCStream::OpenFile(const std::string& path, int readab
   }
   std::string resolved = ResolvePath(path);
   if (resolved.empty()) return nullptr;
-  std::FILE* file = std::fopen(resolved.c_str(), mode);
-  if (!file) return nullptr;
-  // Linux opens a directory for reading happily and then fails every read;
-  // treat it as what it is: no file.
-  struct stat st;
-  if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(file);
-    return nullptr;
-  }
-  return CreateWithCStream(file, stream_mode);
+  return CreateWithCStream(OpenCFile(resolved, mode), stream_mode);
 }
 
 std::shared_ptr<TCStream> TCStream::CreateWithCStream(std::FILE* file, int mode) {
@@ -114,7 +106,7 @@ int QueryFileKind(const std::string& path) {
   std::string p = NormalizeSlashes(path);
   if (p.empty() || p.find_first_of("<>") != std::string::npos) return 0;
   struct stat st;
-  if (stat(ResolvePath(p).c_str(), &st) != 0) return 0;
+  if (StatPath(ResolvePath(p), st) != 0) return 0;
   if (S_ISREG(st.st_mode)) return 1;
   if (S_ISDIR(st.st_mode)) return 2;
   return 0;

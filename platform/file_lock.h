@@ -3,6 +3,7 @@
 // it around "read the saved file again, merge, replace it", so that two
 // copies never interleave those steps and neither loses what the other wrote.
 
+#include <cstdint>
 #include <string>
 
 class FileLock {
@@ -14,11 +15,11 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return lock_ != -1; }
   // Why it is not held.
   const std::string& error() const { return error_; }
 
  private:
-  int fd_ = -1;
+  intptr_t lock_ = -1;  // the open lock file: a descriptor, or a handle on Windows
   std::string error_;
 };

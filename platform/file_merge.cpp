@@ -1,6 +1,5 @@
 #include "platform/file_merge.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,12 +8,13 @@
 
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
+#include "platform/file_system.h"
 
 bool ReadSmallFile(const std::string& path, size_t max_bytes, std::optional<std::string>& bytes,
                    std::string& error) {
   bytes.reset();
   // Non-blocking: a pipe at the name is refused, not waited on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenForReading(path);
   if (fd < 0) {
     if (errno == ENOENT) return true;
     error = std::strerror(errno);

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+
+#include "platform/process_memory.h"
 
 namespace {
 
@@ -21,48 +22,6 @@ double Seconds(clockid_t clock) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// One "Name:  123 kB" figure of /proc/self/status in MiB; 0 when missing.
-double StatusMiB(const std::string& status, const char* name) {
-  const std::string key = std::string("\n") + name + ":";
-  const size_t at = status.find(key);
-  if (at == std::string::npos) return 0;
-  return std::strtod(status.c_str() + at + key.size(), nullptr) / 1024.0;
-}
-
-std::string ReadStatus() {
-  std::ifstream in("/proc/self/status");
-  // A leading newline lets the first field be found like every other.
-  std::string text = "\n";
-  for (std::string line; std::getline(in, line);) text += line + "\n";
-  return text;
-}
-
-// Anonymous resident memory outside file mappings, in MiB: heap, stacks and
-// anonymous maps. RssAnon alone would also count the pages every shared
-// library dirties while being relocated (8 MiB for the GL driver's LLVM).
-double OwnMiB() {
-  std::ifstream in("/proc/self/smaps");
-  double kib = 0;
-  bool own = false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty()) continue;
-    const char c = line[0];
-    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) {
-      // "start-end perms offset dev inode [path]": own when the path is
-      // missing or a kernel name such as [heap] or [stack].
-      size_t at = 0;
-      for (int field = 0; field < 5 && at != std::string::npos; ++field) {
-        at = line.find(' ', at);
-        if (at != std::string::npos) at = line.find_first_not_of(' ', at);
-      }
-      own = at == std::string::npos || line[at] == '[';
-    } else if (own && line.compare(0, 10, "Anonymous:") == 0) {
-      kib += std::strtod(line.c_str() + 10, nullptr);
-    }
-  }
-  return kib / 1024.0;
-}
-
 struct Record {
   bool started = false;
   std::vector<double> intervals_ms;
@@ -71,7 +30,7 @@ struct Record {
   double peak_own_mib = 0;
   long frames = 0;
 
-  void SampleMemory() { peak_own_mib = std::max(peak_own_mib, OwnMiB()); }
+  void SampleMemory() { peak_own_mib = std::max(peak_own_mib, OwnMemoryMiB()); }
 };
 
 Record& State() {
@@ -148,7 +107,7 @@ std::string CurrentFrameStatsLine() {
   ProcessFigures process;
   const double span = r.last_wall - r.first_wall;
   if (span > 0) process.cpu_percent = 100.0 * (r.last_cpu - r.first_cpu) / span;
-  process.peak_rss_mib = StatusMiB(ReadStatus(), "VmHWM");
+  process.peak_rss_mib = PeakResidentMiB();
   process.peak_own_mib = r.peak_own_mib;
   return FrameStatsLine(frames, process);
 }

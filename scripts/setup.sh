@@ -18,6 +18,12 @@ packages=(
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+# "setup.sh windows": also the MinGW-w64 cross compilers and Wine, for
+# scripts/windows_deps.sh and the Windows build under test.sh windows.
+if [ "${1:-}" = windows ]; then
+  packages+=(mingw-w64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
+             binutils-mingw-w64-x86-64 wine wine64 dpkg-dev zip)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

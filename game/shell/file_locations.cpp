@@ -1,15 +1,8 @@
 #include "game/shell/file_locations.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/paths.h"
 #include "platform/stream.h"
+#include "platform/user_dirs.h"
 
 GameFiles game_files;
 
@@ -19,36 +12,23 @@ std::string join(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// Like mkdir -p, but every directory made here is private to the player.
-bool make_private_dirs(const std::string& dir) {
-  struct stat st;
-  if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  const std::string parent = std::filesystem::path(dir).parent_path().string();
-  if (!parent.empty() && parent != dir && !make_private_dirs(parent)) return false;
-  if (mkdir(dir.c_str(), 0700) != 0) return errno == EEXIST;
-  // The umask may only take bits away; make sure it did not take ours.
-  chmod(dir.c_str(), 0700);
-  return true;
-}
-
-bool absolute(const std::string& path) {
-  return !path.empty() && path[0] == '/';
-}
-
-std::string player_data_home(const FileEnvironment& env) {
-  // Relative values are invalid by the XDG rules and are ignored; a relative
-  // home would put the saves wherever the program was started.
-  if (absolute(env.xdg_data_home)) return env.xdg_data_home;
-  if (!absolute(env.home)) return {};
-  return join(env.home, ".local/share");
+// The directory holding `dir`, by name: what dir/.. names for a real
+// directory without links.
+std::string parent_of(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  const size_t slash = dir.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  // "C:/games": the drive's root keeps its slash.
+  if (slash == 2 && dir[1] == ':') return dir.substr(0, 3);
+  return dir.substr(0, slash);
 }
 
 }  // namespace
 
 bool locate_game_files(const FileEnvironment& env, GameFiles& files, std::string& error) {
   const std::string beside = ResolvePath(join(env.program_dir, "data"));
-  const std::string installed =
-      (std::filesystem::path(env.program_dir) / ".." / kInstalledDataDir).lexically_normal();
+  const std::string installed = join(parent_of(env.program_dir), kInstalledDataDir);
   GameFiles found;
   if (QueryFileKind(beside) == 2) {
     found.data_dir = beside;
@@ -64,10 +44,9 @@ bool locate_game_files(const FileEnvironment& env, GameFiles& files, std::string
   // beside the program. An installed copy never writes into its prefix, even
   // one the player happens to own: the settings go to the player's home.
   const bool portable = found.data_dir == beside;
-  const bool writable = access(found.data_dir.c_str(), W_OK | X_OK) == 0;
-  const std::string data_home = player_data_home(env);
-  if ((!portable || !writable) && !data_home.empty()) {
-    found.save_dir = join(data_home, "quasarok-3d");
+  const bool writable = DirectoryWritable(found.data_dir);
+  if ((!portable || !writable) && !env.player_save_dir.empty()) {
+    found.save_dir = env.player_save_dir;
     found.carry_over_dir = found.data_dir;
     found.private_save_dir = true;
   }
@@ -78,11 +57,7 @@ bool locate_game_files(const FileEnvironment& env, GameFiles& files, std::string
 FileEnvironment process_file_environment() {
   FileEnvironment env;
   env.program_dir = ProgramDirectory();
-  if (const char* xdg = std::getenv("XDG_DATA_HOME")) env.xdg_data_home = xdg;
-  if (const char* home = std::getenv("HOME")) env.home = home;
-  if (!absolute(env.home)) {
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) env.home = pw->pw_dir;
-  }
+  env.player_save_dir = PlayerSaveDirectory();
   return env;
 }
 
@@ -98,6 +73,6 @@ std::string saved_file_to_read(const std::string& name) {
 }
 
 std::string saved_file_to_write(const std::string& name) {
-  if (game_files.private_save_dir) make_private_dirs(game_files.save_dir);
+  if (game_files.private_save_dir) MakePrivateDirectories(game_files.save_dir);
   return join(game_files.save_dir, name);
 }

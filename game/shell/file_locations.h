@@ -3,7 +3,7 @@
 // the two settings files, which belong to the player. A copy unpacked in a
 // writable directory keeps everything in data/ beside the program; an
 // installed copy reads its sounds from share/games/quasarok-3d and keeps the
-// settings in $XDG_DATA_HOME/quasarok-3d.
+// settings in the player's own save directory (see platform/user_dirs.h).
 
 #include <string>
 
@@ -13,7 +13,7 @@ struct GameFiles {
   // Settings not yet saved in save_dir are read from here (a best score left
   // by an earlier copy); empty when save_dir is the data directory itself.
   std::string carry_over_dir;
-  bool private_save_dir = false;  // save_dir is made with mode 0700 when missing
+  bool private_save_dir = false;  // save_dir is made private to the player when missing
 };
 
 // Set once at start-up; the default reads and writes data/ under the working
@@ -22,9 +22,8 @@ extern GameFiles game_files;
 
 // What locate_game_files looks at, gathered by the caller.
 struct FileEnvironment {
-  std::string program_dir;    // real directory of the program
-  std::string xdg_data_home;  // $XDG_DATA_HOME, empty when unset
-  std::string home;           // the user's home directory, empty when unknown
+  std::string program_dir;      // real directory of the program
+  std::string player_save_dir;  // the player's own save directory, empty when unknown
 };
 
 inline constexpr const char* kInstalledDataDir = "share/games/quasarok-3d";
@@ -34,8 +33,8 @@ inline constexpr const char* kInstalledDataDir = "share/games/quasarok-3d";
 // places looked in, when neither is a directory.
 bool locate_game_files(const FileEnvironment& env, GameFiles& files, std::string& error);
 
-// The environment of this process: /proc/self/exe, XDG_DATA_HOME, HOME (or
-// the password database when HOME is unset, empty or relative).
+// The environment of this process: the program's directory and the
+// player's save directory.
 FileEnvironment process_file_environment();
 
 // A sound file in the data directory.

@@ -1,9 +1,5 @@
 #include "game/shell/game_records.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -16,6 +12,8 @@
 #include "game/shell/saved_files.h"
 #include "platform/event.h"
 #include "platform/file_merge.h"
+#include "platform/process.h"
+#include "platform/user_dirs.h"
 
 namespace {
 
@@ -28,9 +26,8 @@ bool game_under_way = false;
 long game_start_frame = 0;
 
 std::string login_name() {
-  if (const char* user = std::getenv("USER"); user && *user) return user;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name) return pw->pw_name;
-  return "player";
+  const std::string name = LoginName();
+  return name.empty() ? "player" : name;
 }
 
 // A new file name in the recordings directory: the time, the process and a
@@ -42,7 +39,7 @@ std::string new_recording_name() {
   std::tm local{};
   localtime_r(&now, &local);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return "game-" + std::string(stamp) + "-" + std::to_string(::getpid()) + "-" +
+  return "game-" + std::string(stamp) + "-" + std::to_string(ProcessId()) + "-" +
          std::to_string(++count) + ".qkr";
 }
 
@@ -116,7 +113,7 @@ HallOfFame load_hall_of_fame() {
 }
 
 std::string game_recording_path(const std::string& recording) {
-  return (std::filesystem::path(game_files.save_dir) / kGameRecordingsDir / recording).string();
+  return game_files.save_dir + "/" + kGameRecordingsDir + "/" + recording;
 }
 
 int save_finished_game(HallOfFameEntry game, const ReplayLog* recording) {
@@ -126,7 +123,7 @@ int save_finished_game(HallOfFameEntry game, const ReplayLog* recording) {
   if (recording) {
     const std::string name = new_recording_name();
     // Beside the saves, as private as they are.
-    ::mkdir(saved_file_to_write(kGameRecordingsDir).c_str(), 0700);
+    MakePrivateDirectories(saved_file_to_write(kGameRecordingsDir));
     std::string error;
     if (write_replay(game_recording_path(name), *recording, error)) {
       game.recording = name;

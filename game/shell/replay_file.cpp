@@ -1,6 +1,5 @@
 #include "game/shell/replay_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,8 @@
 
 #include "platform/event.h"
 #include "platform/file_replace.h"
+#include "platform/file_system.h"
+#include "platform/user_dirs.h"
 
 namespace {
 
@@ -196,19 +197,11 @@ bool read_line(std::istream& in, std::string& line, bool& too_long) {
   return !too_long;
 }
 
-const char* kind_of(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
 }  // namespace
 
 bool read_replay(const std::string& path, ReplayLog& log, std::string& error) {
-  // Non-blocking, so a pipe is refused below instead of waiting for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // A pipe is refused below instead of waiting for a writer.
+  const int fd = OpenForReading(path);
   if (fd < 0) {
     error = "cannot open replay " + path + " (" + std::strerror(errno) + ")";
     return false;
@@ -218,7 +211,7 @@ bool read_replay(const std::string& path, ReplayLog& log, std::string& error) {
   if (!ok) {
     error = "cannot open replay " + path + " (" + std::strerror(errno) + ")";
   } else if (!S_ISREG(st.st_mode)) {
-    error = "replay " + path + " is " + kind_of(st.st_mode) + ", not a file";
+    error = "replay " + path + " is " + FileTypeName(st.st_mode) + ", not a file";
     ok = false;
   } else if (st.st_size > kReplayMaxBytes) {
     error = "replay " + path + " is too large";
@@ -343,18 +336,21 @@ bool can_record_into(const std::string& path, std::string& error) {
   };
   struct stat st;
   const std::string target = FollowLinks(path);
-  if (::stat(target.c_str(), &st) != 0) {
+  if (StatPath(target, st) != 0) {
     if (errno != ENOENT) return refuse(std::string(" (") + std::strerror(errno) + ")");
   } else if (!S_ISREG(st.st_mode)) {
-    return refuse(std::string(": it is ") + kind_of(st.st_mode) + ", not a file");
+    return refuse(std::string(": it is ") + FileTypeName(st.st_mode) + ", not a file");
   }
   // The recording is written at the end, beside its target and renamed over
   // it: a folder that cannot take it would lose the whole game played.
-  const std::filesystem::path parent = std::filesystem::path(target).parent_path();
-  const std::string folder = parent.empty() ? std::string(".") : parent.string();
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".")
+                             : slash == 0               ? std::string("/")
+                                                        : target.substr(0, slash);
+  if (StatPath(folder, st) != 0 || !S_ISDIR(st.st_mode))
     return refuse(": the folder " + folder + " is missing");
-  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+  if (!DirectoryWritable(folder)) {
     return refuse(": the folder " + folder + " is not writable (" + std::strerror(errno) + ")");
+  }
   return true;
 }

@@ -32,13 +32,15 @@
 // made with the attract cycle off, as it was.
 inline constexpr int kReplayVersion = 2;
 // Bounds that no recorded game comes near: a day of frames at 60 Hz, lines
-// far longer than any record, and the file itself.
-inline constexpr long kReplayMaxFrames = 24L * 60 * 60 * 60;
+// far longer than any record, and the file itself. Frame numbers are 64-bit
+// everywhere (long is 32 bits on Windows), so an absurd one is read as the
+// number it is and refused for its size.
+inline constexpr int64_t kReplayMaxFrames = int64_t{24} * 60 * 60 * 60;
 inline constexpr int kReplayMaxLine = 4096;
 inline constexpr long kReplayMaxBytes = 1L << 30;
 
 struct ReplayEvent {
-  long frame = 0;
+  int64_t frame = 0;
   int poll = 0;
   int32_t id = 0, data = 0, mods = 0, x = 0, y = 0;
 };
@@ -59,7 +61,7 @@ struct ReplayLog {
   std::deque<ReplayEvent> events;
   std::deque<int32_t> joystick_answers;
   std::deque<ReplayJoystickRead> joystick_reads;
-  long end_frame = -1;
+  int64_t end_frame = -1;
 };
 
 // False with a one-line reason when the file is missing, not a regular file,

@@ -1,5 +1,6 @@
 #include "gfx/gl/gl_atlas_page.h"
 
+#include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <optional>
@@ -33,7 +34,28 @@ class Texture3DScope {
   bool enable_;
 };
 
+// 3D textures are GL 1.2, which Windows' GL library does not export (it has
+// 1.1 only): their calls are looked up in the driver like an extension's.
+struct Texture3DCalls {
+  PFNGLTEXIMAGE3DPROC image = nullptr;
+  PFNGLTEXSUBIMAGE3DPROC sub_image = nullptr;
+};
+
+const Texture3DCalls& Calls3D() {
+  static const Texture3DCalls calls = [] {
+    Texture3DCalls c;
+    c.image = reinterpret_cast<PFNGLTEXIMAGE3DPROC>(SDL_GL_GetProcAddress("glTexImage3D"));
+    c.sub_image = reinterpret_cast<PFNGLTEXSUBIMAGE3DPROC>(SDL_GL_GetProcAddress("glTexSubImage3D"));
+    if (!c.image || !c.sub_image) c = {};
+    return c;
+  }();
+  return calls;
+}
+
+// Without the calls, no size is accepted: the page is refused like one too large.
 bool Accepts3DSize(int w, int h, int d) {
+  const auto glTexImage3D = Calls3D().image;
+  if (!glTexImage3D) return false;
   glTexImage3D(GL_PROXY_TEXTURE_3D, 0, GL_RGBA8, w, h, d, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   GLint width = 0;
   glGetTexLevelParameteriv(GL_PROXY_TEXTURE_3D, 0, GL_TEXTURE_WIDTH, &width);
@@ -53,7 +75,7 @@ void TGLAtlasPage::Upload(int level, int x, int y, int layer, const TPixmap& pix
   glPixelStorei(GL_UNPACK_ROW_LENGTH, pixels.pitch / BytesPerPixel(pixels.format));
   if (layered) {
     Texture3DScope bound(name, false);
-    glTexSubImage3D(GL_TEXTURE_3D, level, x, y, layer, pixels.width, pixels.height, 1, GL_RGBA,
+    Calls3D().sub_image(GL_TEXTURE_3D, level, x, y, layer, pixels.width, pixels.height, 1, GL_RGBA,
                     GL_UNSIGNED_BYTE, pixels.pixels);
   } else {
     GLBindTexture(name);
@@ -125,7 +147,7 @@ std::shared_ptr<TAtlasPage> TGLDraw2DDriver::CreateAtlasPage(int width, int heig
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, width, height, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    Calls3D().image(GL_TEXTURE_3D, 0, GL_RGBA8, width, height, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  zeros.data());
   } else {
     GLBindTexture(texture);

@@ -7,12 +7,13 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "gfx/display_loss.h"
 #include "gfx/pixmap.h"
 
 #include "gfx/gl/gl_frame_throttle.h"
 #include "gfx/gl/gl_present.h"
+#include "platform/display_loss.h"
 #include "platform/input.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ bool EnsureVideo(std::string& error) {
     error = "no display available (DISPLAY or WAYLAND_DISPLAY not usable)";
     return false;
   }
-  if (chosen && SDL_strcmp(chosen, "x11") == 0) WatchX11Connection();
+  WatchDisplayConnection(chosen);
   st.video_ready = true;
   return true;
 }
@@ -334,7 +335,7 @@ std::shared_ptr<TGraphics> TGLGraphicsDriver::CreateGraphics(int width, int heig
   rec->hertz = hertz;
   rec->flags = flags;
   rec->smooth = GraphicsSmoothScaling();
-  SDL_ShowWindow(window);
+  if (!WindowsStayHidden()) SDL_ShowWindow(window);
   ComputePresentation(*rec);
   if (rec->drawable_w != width || rec->drawable_h != height) {
     if (!CreatePresentTarget(*rec, error)) {

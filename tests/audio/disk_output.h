@@ -3,17 +3,20 @@
 // plays to `file` and, without a delay, pulls blocks back to back. Later
 // drivers go back to the dummy output.
 
-#include <cstdlib>
-
 #include "platform/audio.h"
+#include "tests/support/environment.h"
 
 inline bool StartDiskOutput(const char* file) {
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file, 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  SetEnv("SDL_AUDIODRIVER", "disk");
+  SetEnv("SDL_DISKAUDIOFILE", file);
+#ifndef _WIN32
+  // SDL's getenv on Windows hands out one shared buffer: reading a second
+  // variable there would overwrite the file name it has just read.
+  SetEnv("SDL_DISKAUDIODELAY", "0");
+#endif
   const int started = SetAudioDriver("SoftMix");
-  unsetenv("SDL_DISKAUDIOFILE");
-  unsetenv("SDL_DISKAUDIODELAY");
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  UnsetEnv("SDL_DISKAUDIOFILE");
+  UnsetEnv("SDL_DISKAUDIODELAY");
+  SetEnv("SDL_AUDIODRIVER", "dummy");
   return started != 0;
 }

@@ -156,14 +156,14 @@ TEST_F(GLSurfaceTest, OvalSegmentCounts) {
 TEST_F(GLSurfaceTest, LinesAndPlotsCarryTheHalfPixelOffset) {
   auto with_last = Feedback([] { DrawLine(10, 20, 30, 20, 1); });
   ASSERT_EQ(with_last.size(), 2u);
-  auto near = [](std::pair<float, float> p, float x, float y) {
+  auto close_to = [](std::pair<float, float> p, float x, float y) {
     return std::fabs(p.first - x) < 1e-3f && std::fabs(p.second - y) < 1e-3f;
   };
   // Window rows count up from the bottom.
-  EXPECT_TRUE(near(with_last[0].points[0], 10.5f, 459.5f));
-  EXPECT_TRUE(near(with_last[0].points[1], 30.5f, 459.5f));
+  EXPECT_TRUE(close_to(with_last[0].points[0], 10.5f, 459.5f));
+  EXPECT_TRUE(close_to(with_last[0].points[1], 30.5f, 459.5f));
   EXPECT_EQ(with_last[1].token, GL_POINT_TOKEN);
-  EXPECT_TRUE(near(with_last[1].points[0], 30.5f, 459.5f));
+  EXPECT_TRUE(close_to(with_last[1].points[0], 30.5f, 459.5f));
 
   EXPECT_EQ(Feedback([] { DrawLine(10, 20, 30, 20, 0); }).size(), 1u);
 

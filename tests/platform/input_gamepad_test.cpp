@@ -10,6 +10,7 @@
 
 #include "platform/input.h"
 #include "platform/joystick_driver.h"
+#include "tests/support/environment.h"
 #include "tests/support/virtual_pad.h"
 
 namespace {
@@ -154,9 +155,9 @@ TEST_F(InputGamepad, PlayersOwnMappingFromTheEnvironment) {
   const std::string mapping = std::string(guid) +
                               ",Own pad,a:b3,b:b2,start:b0,leftx:a1,lefty:a0,"
                               "dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,";
-  setenv("SDL_GAMECONTROLLERCONFIG", mapping.c_str(), 1);
+  SetEnv("SDL_GAMECONTROLLERCONFIG", mapping);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-  unsetenv("SDL_GAMECONTROLLERCONFIG");
+  UnsetEnv("SDL_GAMECONTROLLERCONFIG");
 
   VirtualPad pad;
   ASSERT_TRUE(pad.Plug(error, SDL_JOYSTICK_TYPE_UNKNOWN, 0x0202, 1)) << error;

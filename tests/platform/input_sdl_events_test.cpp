@@ -390,6 +390,7 @@ TEST_F(InputSDLEvents, EnterAndLeaveFollowThePointer) {
   EXPECT_EQ(MouseX(), 12);
 }
 
+#ifndef _WIN32  // Windows delivers console events, not signals
 // A logout (SIGHUP), Ctrl+C or a service stop asks the game to close like its
 // window's close button, so the exit path that saves runs.
 TEST_F(InputSDLEvents, QuitSignalsBecomeOneCloseRequestEach) {
@@ -401,3 +402,4 @@ TEST_F(InputSDLEvents, QuitSignalsBecomeOneCloseRequestEach) {
     EXPECT_EQ(TakeQuitRequest(), 0) << sig;
   }
 }
+#endif

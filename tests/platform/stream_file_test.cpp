@@ -123,7 +123,9 @@ TEST(StreamFile, BackslashesAndLetterCaseReachTheSameFile) {
   w->WriteInt(3);
   w->Close();
   EXPECT_EQ(dir.Read("data/anaglyph3d.dat"), (Bytes{3, 0, 0, 0}));
+#ifndef _WIN32  // where "Data" and "data" are two names
   EXPECT_FALSE(std::filesystem::exists(dir / "Data"));
+#endif
 }
 
 // The game's own form: relative, backslashed, the directory spelled two ways.
@@ -145,6 +147,8 @@ TEST(StreamFile, RelativeGamePathsShareOneDirectory) {
   EXPECT_EQ(dir.Read("Data/hiscore.dat"), (Bytes{0xD2, 0x04, 0, 0}));
 }
 
+// Linux only: Windows has no two names that differ in case alone.
+#ifndef _WIN32
 TEST(StreamFile, ExactNameWinsOverACaselessMatch) {
   ScratchDir dir;
   std::filesystem::create_directory(dir / "data");
@@ -155,6 +159,8 @@ TEST(StreamFile, ExactNameWinsOverACaselessMatch) {
   EXPECT_EQ(ResolvePath(dir / "DATA\\x.dat"), dir / "Data/x.dat") << "smallest name";
   EXPECT_EQ(ResolvePath(dir / "nothing/Data/x.dat"), dir / "nothing/Data/x.dat");
 }
+
+#endif
 
 TEST(StreamFile, QueryFileKind) {
   ScratchDir dir;
@@ -171,7 +177,11 @@ TEST(StreamFile, QueryFileKind) {
       {dir / "data/<hiscore.dat", 0},
       {dir / "data>", 0},
       {"", 0},
+#ifdef _WIN32
+      {"NUL", 0},
+#else
       {"/dev/null", 0},
+#endif
   };
   for (const auto& c : cases) EXPECT_EQ(QueryFileKind(c.path), c.kind) << c.path;
 }
@@ -189,6 +199,8 @@ TEST(StreamFile, UnreadablePathsOpenToNothing) {
   EXPECT_EQ(WriteStream(dir / "missing_dir\\hiscore.dat"), nullptr);
 }
 
+// Permissions, pipes of our own and /proc: Linux only.
+#ifndef _WIN32
 TEST(StreamFile, FileWithoutReadPermissionOpensToNothing) {
   ScratchDir dir;
   dir.Write("secret.dat", {1, 2, 3, 4});
@@ -232,3 +244,16 @@ TEST(StreamFile, ProgramDirectoryBecomesTheWorkingDirectory) {
   EXPECT_EQ(std::filesystem::current_path(), exe_dir);
   std::filesystem::current_path(before);
 }
+#else
+// The module's own name, in UTF-8 with forward slashes.
+TEST(StreamFile, ProgramDirectoryBecomesTheWorkingDirectory) {
+  const auto before = std::filesystem::current_path();
+  const std::string dir = ProgramDirectory();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.find('\\'), std::string::npos) << dir;
+  EXPECT_EQ(QueryFileKind(dir + "/test_platform.exe"), 1) << dir;
+  ASSERT_TRUE(ChangeToProgramDirectory());
+  EXPECT_EQ(QueryFileKind("test_platform.exe"), 1);
+  std::filesystem::current_path(before);
+}
+#endif

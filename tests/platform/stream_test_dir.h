@@ -1,7 +1,7 @@
 #pragma once
 // A fresh directory per test, removed afterwards (tests run in parallel).
 
-#include <cstdlib>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,9 +9,17 @@
 
 class ScratchDir {
  public:
+  // Named after the test program's start and a count: test programs run in
+  // parallel, and an existing name is skipped.
   ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qk-stream-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
+    static std::atomic<int> count{0};
+    const auto base = std::filesystem::temp_directory_path();
+    const auto stamp = std::filesystem::file_time_type::clock::now().time_since_epoch().count();
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const auto dir = base / ("qk-stream-" + std::to_string(stamp) + "-" + std::to_string(count++));
+      std::error_code ec;
+      if (std::filesystem::create_directory(dir, ec)) path_ = dir.generic_string();
+    }
   }
   ~ScratchDir() {
     std::error_code ec;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -15,31 +14,25 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run_program.h"
+
 namespace {
 
-struct GameRun {
-  int exit_code = -1;
-  std::string out;
-};
+using GameRun = ProgramRun;
 
-// `setup`: shell commands run before the program (limits, environment).
+std::string Quote(const std::string& arg) {
+  return ShellQuote(arg);
+}
+
+// `setup`: shell commands run before the program on Linux (limits,
+// environment).
 GameRun RunGame(const std::string& args, const std::string& setup = "",
                 const std::string& program = QK_GAME_PROGRAM) {
-  // A hang shows as status 124 instead of stalling the suite.
-  const std::string command = setup + " timeout -k 5 60 '" + program + "' " + args + " 2>&1";
-  GameRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return RunProgram(program, args, setup);
 }
 
 GameRun Replay(const std::string& file) {
-  return RunGame("--replay '" + file + "' --fast --headless --report");
+  return RunGame("--replay " + Quote(file) + " --fast --headless --report");
 }
 
 std::string ReadFile(const std::string& path) {
@@ -91,7 +84,8 @@ TEST(Replay, SameReportTwiceInARow) {
 // about one frame behind now.
 TEST(Replay, StatsLineFollowsTheReport) {
   const std::string base = std::string(QK_REPLAY_DIR) + "/menu";
-  const GameRun run = RunGame("--replay '" + base + ".qkr' --fast --headless --report --stats");
+  const GameRun run =
+      RunGame("--replay " + Quote(base + ".qkr") + " --fast --headless --report --stats");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const std::string expected = ReadFile(base + ".report");
   ASSERT_EQ(run.out.compare(0, expected.size(), expected), 0) << run.out;
@@ -154,6 +148,7 @@ TEST(Replay, UnusableFilesAreRefusedWithAClearMessage) {
 
 // Every refusal is status 2 with the file named, before anything is played or
 // written; nothing blocks, nothing grows without bound.
+#ifndef _WIN32
 TEST(Replay, NonFilesAndEndlessRecordingsAreRefused) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("qk_replay_refuse_" + std::to_string(getpid()));
@@ -186,6 +181,32 @@ TEST(Replay, NonFilesAndEndlessRecordingsAreRefused) {
   EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full was replaced";
   std::filesystem::remove_all(dir);
 }
+#else
+// Windows' twin: its devices are names (NUL), it has no pipes in the file
+// system, and a directory is a directory.
+TEST(Replay, NonFilesAndEndlessRecordingsAreRefused) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("qk_replay_refuse_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string end_huge = std::string(QK_REPLAY_DIR) + "/faults/end_huge.qkr";
+  const struct {
+    std::string args;
+    const char* says;
+  } cases[] = {
+      {"--replay NUL", "NUL is a device"},
+      {"--replay " + Quote(dir.string()), "Is a directory"},  // no descriptor for one there
+      {"--replay " + Quote(end_huge), "24 hours"},
+      {"--record NUL", "NUL: it is a device"},
+      {"--record " + Quote(dir.string()), "it is a directory"},
+  };
+  for (const auto& c : cases) {
+    const GameRun run = RunGame(c.args + " --fast --headless");
+    EXPECT_EQ(run.exit_code, 2) << c.args << ": " << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << ": " << run.out;
+  }
+  std::filesystem::remove_all(dir);
+}
+#endif
 
 // A replay that cannot end where it was recorded says so with status 3. This
 // one suspends the game and never resumes it: it must not wait for ever.
@@ -208,6 +229,8 @@ TEST(Replay, ExtremeInputValuesPlayThrough) {
 // Every hostile recording we know of, and a 1000 MB sparse file, is refused
 // (status 2) or played (0 or 3) in 512 MB of address space: none makes the
 // program allocate what the file merely claims.
+// Address-space and file-size limits are set through the Linux shell.
+#ifndef _WIN32
 TEST(Replay, HostileRecordingsFitIn512MB) {
 #ifdef QK_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve terabytes of address space";
@@ -253,3 +276,4 @@ TEST(Replay, RecordingLostAtTheEndEndsWithStatus4) {
   EXPECT_EQ(ReadFile(recording), "old");
   std::filesystem::remove_all(dir);
 }
+#endif

@@ -15,6 +15,7 @@
 #include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/shell/saved_files.h"
+#include "platform/user_dirs.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -43,7 +44,7 @@ class FileLocations : public ::testing::Test {
   }
 
   FileEnvironment Env(const fs::path& program_dir, const std::string& xdg = "") const {
-    return {program_dir.string(), xdg, (root_ / "home").string()};
+    return {program_dir.string(), XdgSaveDirectory(xdg, (root_ / "home").string())};
   }
   // The layout `cmake --install` makes under root_/usr.
   fs::path Installed() {
@@ -151,7 +152,8 @@ TEST_F(FileLocations, SavesGoUnderXdgDataHomeOrTheHomeDirectory) {
   for (const auto& c : cases) {
     GameFiles files;
     std::string error;
-    ASSERT_TRUE(locate_game_files({program.string(), c.xdg, c.home}, files, error));
+    ASSERT_TRUE(
+        locate_game_files({program.string(), XdgSaveDirectory(c.xdg, c.home)}, files, error));
     EXPECT_EQ(files.save_dir, c.save) << "XDG_DATA_HOME=" << c.xdg << " HOME=" << c.home;
   }
 
@@ -166,12 +168,16 @@ TEST_F(FileLocations, SavesGoUnderXdgDataHomeOrTheHomeDirectory) {
   } else {
     ::unsetenv("HOME");
   }
-  EXPECT_NE(env.home, "relative/home");
-  EXPECT_TRUE(env.home.empty() || env.home[0] == '/') << env.home;
+  EXPECT_EQ(env.player_save_dir.find("relative/home"), std::string::npos) << env.player_save_dir;
+  EXPECT_TRUE(env.player_save_dir.empty() || env.player_save_dir[0] == '/') << env.player_save_dir;
 }
 
 TEST_F(FileLocations, PortableCopyInAReadOnlyDirectorySavesInTheHome) {
+#ifdef _WIN32
+  GTEST_SKIP() << "folders have no mode bits to take away";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+#endif
   fs::create_directories(root_ / "portable/data");
   fs::permissions(root_ / "portable/data", fs::perms::owner_read | fs::perms::owner_exec);
   GameFiles files;
@@ -202,11 +208,13 @@ TEST_F(FileLocations, BestScoreIsCarriedOverOnceAndSavesGoToThePlayersDirectory)
   hiscore_file(1);
   EXPECT_EQ(Read(saves / "hiscore.dat"), (Bytes{0x88, 0x13, 0, 0}));
   EXPECT_EQ(Read(saves / "anaglyph3d.dat"), (Bytes{3, 0, 0, 0}));
+#ifndef _WIN32
   for (const fs::path& dir : {root_ / "xdg", saves}) {
     struct stat st;
     ASSERT_EQ(stat(dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u) << dir;
   }
+#endif
   EXPECT_EQ(Read(data / "hiscore.dat"), (Bytes{0xE1, 0x10, 0, 0})) << "the data is left alone";
 
   // From now on the player's own file counts, whatever the data holds.

@@ -188,9 +188,17 @@ TEST_F(ShellTest, ACloseRequestDuringTheIntroShowsOneMenuFrameAndSaves) {
   EXPECT_EQ(std::filesystem::file_size("data/anaglyph3d.dat"), 4u);
 }
 
+#ifdef _WIN32
+// No alarm() there: a hang ends at the test's time limit instead.
+unsigned alarm(unsigned) {
+  return 0;
+}
+#endif
+
 // In the background the game waits to be active again; a quit signal or a
 // close request must end that wait, in the menu as in the intro, so that the
 // exit path saves. A hang ends the test program by the alarm.
+#ifndef _WIN32  // Windows has console events, not signals
 TEST_F(ShellTest, QuitWhileInTheBackgroundEndsTheWaitAndSaves) {
   CatchQuitSignals();
   alarm(60);
@@ -205,6 +213,7 @@ TEST_F(ShellTest, QuitWhileInTheBackgroundEndsTheWaitAndSaves) {
   alarm(0);
   EXPECT_EQ(ReadSavedInt("data/hiscore.dat"), 4321);
 }
+#endif
 
 TEST_F(ShellTest, CloseDuringTheIntroInTheBackgroundStillEnds) {
   alarm(60);

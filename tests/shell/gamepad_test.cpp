@@ -15,7 +15,9 @@
 #include "game/shell/options.h"
 #include "game/shell/report.h"
 #include "platform/joystick_driver.h"
+#include "platform/paths.h"
 #include "shell_fixture.h"
+#include "tests/support/run_program.h"
 #include "tests/support/virtual_pad.h"
 
 namespace {
@@ -262,16 +264,13 @@ TEST_F(GamepadShellTest, ASessionPlayedOnThePadReplaysWithoutIt) {
   const std::string played = game_report();
   pad.Unplug();
 
-  const std::string command = std::string(QK_BINARY_DIR) + "/quasarok --replay '" + options.record +
-                              "' --fast --headless --report";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string replayed;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) replayed.append(buffer.data(), n);
-  EXPECT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(replayed, played);
+  const ProgramRun replayed =
+      // The program beside the tests' folder, found from this one: the
+      // build directory's name need not make sense to this system.
+      RunProgram(ProgramDirectory() + "/../quasarok",
+                 "--replay " + ShellQuote(options.record) + " --fast --headless --report");
+  EXPECT_EQ(replayed.exit_code, 0);
+  EXPECT_EQ(replayed.out, played);
 }
 
 TEST_F(GamepadShellTest, APadButtonOrStickPushEndsTheAttractCycleAndDoesNothingElse) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -72,7 +74,9 @@ TEST_F(SavedFiles, FirstRunLoadsDefaultsAndExitCreatesBothFiles) {
   // "data" and "Data" are one directory.
   EXPECT_EQ(Read("data/hiscore.dat"), (std::vector<uint8_t>{0xD2, 0x04, 0x00, 0x00}));
   EXPECT_EQ(Read("data/anaglyph3d.dat"), (std::vector<uint8_t>{3, 0, 0, 0}));
+#ifndef _WIN32  // where "Data" is another name
   EXPECT_FALSE(fs::exists("Data"));
+#endif
   EXPECT_FALSE(fs::exists("data/hiscore.dat.new"));
 }
 
@@ -134,7 +138,12 @@ TEST_F(SavedFiles, UnreadablePathsGiveDefaults) {
 }
 
 TEST_F(SavedFiles, UnwritableDirectoryIsReportedOnceAndPlayGoesOn) {
-  if (::geteuid() == 0) {
+#ifdef _WIN32
+  const bool privileged = true;  // folders have no mode bits to take away
+#else
+  const bool privileged = ::geteuid() == 0;
+#endif
+  if (privileged) {
     // root writes anywhere; a missing directory fails the same way.
     fs::remove_all("data");
   } else {
@@ -242,6 +251,8 @@ TEST_F(SavedFiles, NewBestIsSavedOnceWhenReached) {
   EXPECT_EQ(Read("data/hiscore.dat"), (std::vector<uint8_t>{150, 0, 0, 0}));
 }
 
+// Permissions, links, pipes and devices as Linux has them.
+#ifndef _WIN32
 // A file that exists but cannot be read may hold a score worth keeping: it is
 // never written over, and the player is told once. Root reads anything, so
 // the game runs in a child that drops to nobody.
@@ -328,3 +339,4 @@ TEST_F(SavedFiles, ReplacedFileKeepsItsMode) {
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Read("data/hiscore.dat"), (std::vector<uint8_t>{7, 0, 0, 0}));
 }
+#endif

@@ -1,13 +1,16 @@
 // Draws every picture of the game into assets/images and the contact sheet
 // into assets/preview, or the program's icons (icon_<size>.png) into a
-// directory; the build makes the icons, the pictures are committed.
+// directory, or packs icons into a Windows .ico; the build makes the icons,
+// the pictures are committed.
 //   qk_imagegen <images dir> <preview dir> <font.ttf>
 //   qk_imagegen --icons <dir> <size>...
+//   qk_imagegen --ico <file.ico> <icon.png>...
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tools/imagegen/ico_out.h"
 #include "tools/imagegen/pictures.h"
 #include "tools/imagegen/png_out.h"
 
@@ -33,11 +36,18 @@ int DrawIcons(const std::string& dir, int count, char** sizes) {
 
 int main(int argc, char** argv) {
   if (argc >= 4 && std::string(argv[1]) == "--icons") return DrawIcons(argv[2], argc - 3, argv + 3);
+  if (argc >= 4 && std::string(argv[1]) == "--ico") {
+    std::string error;
+    if (art::WriteIco(argv[2], std::vector<std::string>(argv + 3, argv + argc), error)) return 0;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
   if (argc != 4) {
     std::fprintf(stderr,
                  "usage: %s <images dir> <preview dir> <font.ttf>\n"
-                 "       %s --icons <dir> <size>...\n",
-                 argv[0], argv[0]);
+                 "       %s --icons <dir> <size>...\n"
+                 "       %s --ico <file.ico> <icon.png>...\n",
+                 argv[0], argv[0], argv[0]);
     return 2;
   }
   const std::string images = argv[1], preview = argv[2];

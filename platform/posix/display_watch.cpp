@@ -1,13 +1,9 @@
-#include "gfx/display_loss.h"
-
 #include <dlfcn.h>
-#include <unistd.h>
+#include <string.h>
 
-#include <cstdio>
+#include "platform/display_loss.h"
 
 namespace {
-
-DisplayLostHandler lost_handler = nullptr;
 
 // Xlib's fatal I/O error hook. Its default prints and calls exit(), whose
 // handlers would close the window on the dead connection: never return.
@@ -17,25 +13,8 @@ int OnXlibIOError(void*) {
 
 }  // namespace
 
-void SetDisplayLostHandler(DisplayLostHandler handler) {
-  lost_handler = handler;
-}
-
-void DisplayLost() {
-  static bool ending = false;
-  if (!ending) {
-    ending = true;
-    if (lost_handler) {
-      lost_handler();
-    } else {
-      std::fputs("the connection to the display was lost\n", stderr);
-    }
-  }
-  std::fflush(nullptr);
-  _exit(1);
-}
-
-void WatchX11Connection() {
+void WatchDisplayConnection(const char* driver) {
+  if (!driver || strcmp(driver, "x11") != 0) return;
   // SDL has loaded Xlib already; take the same copy, never a second one.
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!xlib) return;

@@ -27,7 +27,7 @@ FileLock::FileLock(const std::string& lock_path) {
   }
   for (int waited = 0;; waited += kRetryMilliseconds) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      fd_ = fd;
+      lock_ = fd;
       return;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) break;
@@ -43,5 +43,5 @@ FileLock::FileLock(const std::string& lock_path) {
 }
 
 FileLock::~FileLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+  if (lock_ >= 0) ::close(static_cast<int>(lock_));  // closing lets go of the lock
 }

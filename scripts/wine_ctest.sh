@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests (build-windows) under Wine, inside the
+# X display the caller provides (test.sh runs this under xvfb-run). One
+# wineserver serves every test: started here, persistent, and ended at the
+# end; a fresh server per test costs seconds, and Wine's services started
+# by a test would otherwise hold its output pipe open.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-windows
+export WINEPREFIX="$PWD/$build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES='mscoree,mshtml='
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+wineserver=/usr/lib/wine/wineserver64
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+mkdir -p "$WINEPREFIX"
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+"$wineserver" -p
+# Made here once (6-12 s); later runs only start its services, before any
+# test can hand them its output.
+"$wine" wineboot >/dev/null 2>&1 || true
+jobs=$(nproc 2>/dev/null || echo 2)
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 "$@"
