@@ -12,6 +12,7 @@
 #include "game/shell/saved_files.h"
 #include "platform/event.h"
 #include "platform/file_merge.h"
+#include "platform/local_time.h"
 #include "platform/process.h"
 #include "platform/user_dirs.h"
 
@@ -36,8 +37,7 @@ std::string new_recording_name() {
   static int count = 0;
   char stamp[32];
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = LocalTime(now);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   return "game-" + std::string(stamp) + "-" + std::to_string(ProcessId()) + "-" +
          std::to_string(++count) + ".qkr";
@@ -171,8 +171,7 @@ int save_finished_game(HallOfFameEntry game, const ReplayLog* recording) {
 std::string today() {
   char date[16];
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = LocalTime(now);
   std::strftime(date, sizeof date, "%Y-%m-%d", &local);
   return date;
 }

@@ -109,7 +109,7 @@ std::string read_attract(Fields& f, ReplayLog& log) {
 
 std::string read_event(Fields& f, ReplayLog& log) {
   ReplayEvent e;
-  if (!f.number(e.frame, 0L, kReplayMaxFrames) || !f.number<int32_t>(e.poll, 0) ||
+  if (!f.number(e.frame, int64_t{0}, kReplayMaxFrames) || !f.number<int32_t>(e.poll, 0) ||
       !f.number(e.id) || !f.number(e.data) || !f.number(e.mods) || !f.number(e.x) || !f.number(e.y))
     return "bad event";
   // Positions and wheel steps beyond what any pointer reports would only
@@ -157,7 +157,7 @@ std::string read_joystick_read(Fields& f, ReplayLog& log) {
 
 std::string read_end(Fields& f, ReplayLog& log) {
   // Bounded separately below, with a message of its own.
-  return f.number(log.end_frame, 0L) ? "" : "bad end record";
+  return f.number(log.end_frame, int64_t{0}) ? "" : "bad end record";
 }
 
 // Every kind of line, with the versions that have it. A header line must
