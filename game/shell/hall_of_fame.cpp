@@ -86,9 +86,15 @@ std::string hall_of_fame_text(const HallOfFame& table) {
 std::optional<HallOfFame> parse_hall_of_fame(const std::string& text) {
   std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line != kHeader) return std::nullopt;
+  // Lines may end in CR LF: the file written as text on Windows, or edited there.
+  const auto next_line = [&in, &line] {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  };
+  if (!next_line() || line != kHeader) return std::nullopt;
   HallOfFame table;
-  while (std::getline(in, line)) {
+  while (next_line()) {
     if (line.empty()) continue;
     auto entry = parse_entry(line);
     if (!entry) return std::nullopt;
