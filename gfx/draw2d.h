@@ -48,6 +48,7 @@ class TDraw2DDriver : public TGraphicsDriver {
   // in force. A back end without them keeps nothing.
   virtual std::shared_ptr<TImageFrame> GrabLayer(int /*width*/, int /*height*/) { return nullptr; }
   virtual int DrawLayer(TImageFrame& /*layer*/) { return 0; }
+  virtual bool KeepsLayers() const { return false; }
   // A glyph-atlas page (gfx/glyph_atlas.h) for image `flags`, layered when
   // `layers` > 0; null when the back end has none (text then draws a glyph
   // at a time).

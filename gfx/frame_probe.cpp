@@ -28,6 +28,8 @@ struct Probe {
   int dump_frame = 0;
   std::string frame_path;
   std::string screen_path;
+  std::string hashes_path;
+  std::FILE* hashes = nullptr;
   std::vector<InputStep> input;
   int frames = 0;
 };
@@ -92,6 +94,10 @@ void PlayInput(const std::vector<InputStep>& steps, int frame) {
   }
 }
 
+void Report(bool ok, const std::string& path) {
+  if (!ok) std::fprintf(stderr, "frame probe: cannot write %s\n", path.c_str());
+}
+
 Probe& State() {
   static Probe probe = [] {
     Probe p;
@@ -100,22 +106,24 @@ Probe& State() {
     if (p.dump_frame == 0) p.dump_frame = p.escape_after;
     p.frame_path = Env("QK_TEST_FRAME_DUMP");
     p.screen_path = Env("QK_TEST_SCREEN_DUMP");
+    p.hashes_path = Env("QK_TEST_FRAME_HASHES");
+    if (!p.hashes_path.empty()) {
+      p.hashes = std::fopen(p.hashes_path.c_str(), "w");
+      Report(p.hashes != nullptr, p.hashes_path);
+    }
     p.input = ParseInput(Env("QK_TEST_INPUT"));
     return p;
   }();
   return probe;
 }
 
-void Report(bool ok, const std::string& path) {
-  if (!ok) std::fprintf(stderr, "frame probe: cannot write %s\n", path.c_str());
-}
-
 }  // namespace
 
 void FrameProbeBeforePresent() {
   Probe& p = State();
-  if (p.escape_after == 0 && p.dump_frame == 0 && p.input.empty()) return;
+  if (p.escape_after == 0 && p.dump_frame == 0 && p.input.empty() && !p.hashes) return;
   ++p.frames;
+  if (p.hashes) CapturePresents(true);
   if (p.frames == p.dump_frame && !p.frame_path.empty()) {
     auto surface = GrabPixmap(0, 0, GraphicsWidth(), GraphicsHeight());
     Report(surface && WritePixmapPPM(*surface, p.frame_path), p.frame_path);
@@ -127,6 +135,17 @@ void FrameProbeBeforePresent() {
 
 void FrameProbeAfterPresent() {
   Probe& p = State();
+  if (p.hashes) {
+    const auto screen = LastPresentCapture();
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (int y = 0; screen && y < screen->height; ++y) {
+      const auto* row = static_cast<const unsigned char*>(screen->PixelPtr(0, y));
+      for (int i = 0; i < screen->width * 4; ++i) hash = (hash ^ row[i]) * 0x100000001b3ull;
+    }
+    std::fprintf(p.hashes, "%d %016llx\n", p.frames, static_cast<unsigned long long>(hash));
+    std::fflush(p.hashes);
+    if (p.frames != p.dump_frame) CapturePresents(false);
+  }
   if (p.frames != p.dump_frame || p.dump_frame == 0 || p.screen_path.empty()) return;
   auto screen = LastPresentCapture();
   CapturePresents(false);

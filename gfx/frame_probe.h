@@ -8,6 +8,8 @@
 //                            surface before it is presented (binary PPM);
 //   QK_TEST_SCREEN_DUMP=path that frame as handed to the window system, at
 //                            the window's size with scaling and bars (PPM);
+//   QK_TEST_FRAME_HASHES=path  one line per frame: its number and a hash of
+//                            the picture handed to the window system;
 //   QK_TEST_INPUT=script     input played in as a player would give it, steps
 //                            separated by ";", each "FRAMES ACTION":
 //                            FRAMES is N, N-M or N-M/K (every K-th frame);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 #include "gfx/frame_probe.h"
 #include "gfx/gl/gl_draw2d_driver.h"
@@ -24,6 +25,9 @@ struct FrontEnd {
   bool smooth_scaling = false;
   std::string title;
   std::string error;
+  TFrameMode frame_mode = TFrameMode::kAutomatic;
+  TFrameRepaint repaint;
+  bool whole_frame_asked = false;
 };
 
 FrontEnd& State() {
@@ -195,6 +199,10 @@ void Flip(int sync) {
   FrameProbeBeforePresent();
   PacedFlip(s);
   NoteFramePresented();
+  if (s.repaint.surface > 0) {
+    NoteFrameRepainted(s.repaint.damage, static_cast<double>(s.repaint.area) /
+                                             static_cast<double>(s.repaint.surface));
+  }
   FrameProbeAfterPresent();
 }
 
@@ -280,4 +288,23 @@ const std::string& GraphicsError() {
 }
 void SetGraphicsError(const std::string& message) {
   State().error = message;
+}
+
+void SetFrameMode(TFrameMode mode) {
+  State().frame_mode = mode;
+}
+TFrameMode RequestedFrameMode() {
+  return State().frame_mode;
+}
+const TFrameRepaint& LastFrameRepaint() {
+  return State().repaint;
+}
+void NoteFrameRepaint(const TFrameRepaint& repaint) {
+  State().repaint = repaint;
+}
+void RepaintWholeFrame() {
+  State().whole_frame_asked = true;
+}
+bool TakeWholeFrameRequest() {
+  return std::exchange(State().whole_frame_asked, false);
 }

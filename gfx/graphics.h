@@ -113,3 +113,30 @@ const std::string& GraphicsTitle();
 // Why the last surface creation failed ("" when it did not).
 const std::string& GraphicsError();
 void SetGraphicsError(const std::string& message);
+
+// How frames reach the surface. Full: every frame is drawn whole and swapped
+// in. Damage: the surface keeps its pixels, and each frame repaints and
+// presents only the cells where it differs from the last one. Automatic:
+// damage on a software renderer, where filling pixels is the cost; full on a
+// GPU, where filling is nearly free and partial presents could tear. Read
+// when a surface is opened.
+enum class TFrameMode { kAutomatic, kDamage, kFull };
+void SetFrameMode(TFrameMode mode);
+TFrameMode RequestedFrameMode();
+
+// What the last present repainted.
+struct TFrameRepaint {
+  bool damage = false;      // the surface keeps its pixels (damage frames)
+  bool whole = true;        // repainted in full
+  const char* reason = "";  // why in full, when damage frames are on
+  long area = 0;            // surface pixels repainted
+  long surface = 0;         // surface pixels in all
+};
+const TFrameRepaint& LastFrameRepaint();
+// For back ends, at every present.
+void NoteFrameRepaint(const TFrameRepaint& repaint);
+// The next frame is repainted in full: for whatever changed pixels behind the
+// drawing state's back (a texture updated in place, say).
+void RepaintWholeFrame();
+// For back ends: whether that was asked for since the last call.
+bool TakeWholeFrameRequest();

@@ -40,7 +40,8 @@ void DropStale() {
 }  // namespace
 
 bool CanCacheLayers() {
-  return layers_enabled && CurrentDraw2DDriver() && ViewportCoversSurface();
+  const auto driver = CurrentDraw2DDriver();
+  return layers_enabled && driver && driver->KeepsLayers() && ViewportCoversSurface();
 }
 
 void SetLayersEnabled(bool on) {

@@ -29,6 +29,8 @@ struct Record {
   double first_cpu = 0, last_cpu = 0;
   double peak_own_mib = 0;
   long frames = 0;
+  long damage_frames = 0, full_frames = 0;
+  double repainted = 0;  // sum of the damage frames' fractions
 
   void SampleMemory() { peak_own_mib = std::max(peak_own_mib, OwnMemoryMiB()); }
 };
@@ -99,6 +101,17 @@ void NoteFramePresented() {
   if (r.frames++ % kMemorySampleEvery == 0) r.SampleMemory();
 }
 
+void NoteFrameRepainted(bool damage, double fraction) {
+  Record& r = State();
+  if (!r.started) return;
+  if (damage) {
+    ++r.damage_frames;
+    r.repainted += fraction;
+  } else {
+    ++r.full_frames;
+  }
+}
+
 std::string CurrentFrameStatsLine() {
   Record& r = State();
   FrameIntervalSummary frames;
@@ -109,5 +122,13 @@ std::string CurrentFrameStatsLine() {
   if (span > 0) process.cpu_percent = 100.0 * (r.last_cpu - r.first_cpu) / span;
   process.peak_rss_mib = PeakResidentMiB();
   process.peak_own_mib = r.peak_own_mib;
-  return FrameStatsLine(frames, process);
+  std::string line = FrameStatsLine(frames, process);
+  if (r.damage_frames > 0) {
+    char part[64];
+    std::snprintf(part, sizeof part, ", damage frames, %.1f %% repainted",
+                  100.0 * r.repainted / static_cast<double>(r.damage_frames));
+    line += part;
+  }
+  if (r.full_frames > 0) line += r.damage_frames > 0 ? " (and full frames)" : ", full frames";
+  return line;
 }

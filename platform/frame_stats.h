@@ -36,5 +36,10 @@ std::string FrameStatsLine(const FrameIntervalSummary& frames, const ProcessFigu
 void StartFrameStats();
 bool FrameStatsStarted();
 void NoteFramePresented();
-// Reads the memory figures once more and makes the line from all frames so far.
+// How the graphics layer painted the frame just presented: damage frames
+// (only what changed, `fraction` of the surface) or full frames.
+void NoteFrameRepainted(bool damage, double fraction);
+// Reads the memory figures once more and makes the line from all frames so
+// far, ending with how they were painted: ", damage frames, 2.1 % repainted"
+// (the mean share of the surface a frame) or ", full frames".
 std::string CurrentFrameStatsLine();

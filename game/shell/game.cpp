@@ -87,6 +87,7 @@ bool start_game(const GameOptions& options, std::string& error) {
   SetGraphicsTitle("Quasarok 3D");
   SetGraphicsWindowScale(options.scale);
   SetGraphicsSmoothScaling(options.smooth);
+  SetFrameMode(options.frames);
   const bool windowed = !opens_full_screen(options);
   // Unpaced frames come from asking for no refresh rate.
   if (!OpenGraphics(640, 480, windowed ? 0 : 32, options.fast ? 0 : 60, GFX_BACKBUFFER)) {

@@ -24,6 +24,11 @@ const char* usage_text() {
          "  --scores        print the hall of fame and end\n"
          "  --no-demo       no attract cycle (the hall of fame after 30 s without\n"
          "                  input on the start menu)\n"
+         "  --frames=damage|full\n"
+         "                  damage: repaint and present only what changed from one\n"
+         "                  frame to the next (the default on a software renderer);\n"
+         "                  full: draw and present every frame whole (the default\n"
+         "                  on a graphics card)\n"
          "  --help          show this text\n"
          "\n"
          "Keys: left/right arrows turn, up arrow thrusts, left Ctrl fires,\n"
@@ -72,6 +77,11 @@ GameOptions parse_options(int argc, const char* const* argv) {
       options.stats = true;
     } else if (arg == "--version") {
       options.version = true;
+    } else if (arg == "--frames=damage" || arg == "--frames=full") {
+      options.frames = arg == "--frames=damage" ? TFrameMode::kDamage : TFrameMode::kFull;
+    } else if (arg.rfind("--frames", 0) == 0) {
+      options.error = "--frames takes =damage or =full";
+      return options;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "gfx/graphics.h"
+
 struct GameOptions {
   bool windowed = false;  // a 640x480 window instead of the whole screen
   int scale = 1;          // window pixels per surface pixel, with windowed
@@ -18,6 +20,7 @@ struct GameOptions {
   std::string name;       // the hall of fame's name for this player's games
   bool scores = false;    // print the hall of fame and end
   bool no_demo = false;   // no attract cycle on the idle start menu
+  TFrameMode frames = TFrameMode::kAutomatic;  // damage or full frames
   std::string error;      // set when the command line could not be understood
 };
 

@@ -3,36 +3,15 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
-#include <optional>
 #include <vector>
 
 #include "gfx/gl/gl_draw2d_driver.h"
-#include "gfx/gl/gl_drawn_area.h"
 #include "gfx/gl/gl_graphics_driver.h"
 #include "gfx/gl/gl_image_frame.h"
 #include "gfx/image.h"
 #include "gfx/pixmap.h"
 
 namespace {
-
-// The drawing state caches the 2D binding only; a layered page binds and
-// enables its target around each use.
-class Texture3DScope {
- public:
-  explicit Texture3DScope(unsigned name, bool enable) : enable_(enable) {
-    GLFlushPrimitives();
-    glBindTexture(GL_TEXTURE_3D, name);
-    if (enable_) glEnable(GL_TEXTURE_3D);
-  }
-  ~Texture3DScope() {
-    if (enable_) glDisable(GL_TEXTURE_3D);
-  }
-  Texture3DScope(const Texture3DScope&) = delete;
-  Texture3DScope& operator=(const Texture3DScope&) = delete;
-
- private:
-  bool enable_;
-};
 
 // 3D textures are GL 1.2, which Windows' GL library does not export (it has
 // 1.1 only): their calls are looked up in the driver like an extension's.
@@ -45,7 +24,8 @@ const Texture3DCalls& Calls3D() {
   static const Texture3DCalls calls = [] {
     Texture3DCalls c;
     c.image = reinterpret_cast<PFNGLTEXIMAGE3DPROC>(SDL_GL_GetProcAddress("glTexImage3D"));
-    c.sub_image = reinterpret_cast<PFNGLTEXSUBIMAGE3DPROC>(SDL_GL_GetProcAddress("glTexSubImage3D"));
+    c.sub_image =
+        reinterpret_cast<PFNGLTEXSUBIMAGE3DPROC>(SDL_GL_GetProcAddress("glTexSubImage3D"));
     if (!c.image || !c.sub_image) c = {};
     return c;
   }();
@@ -74,15 +54,16 @@ void TGLAtlasPage::Upload(int level, int x, int y, int layer, const TPixmap& pix
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, pixels.pitch / BytesPerPixel(pixels.format));
   if (layered) {
-    Texture3DScope bound(name, false);
+    glBindTexture(GL_TEXTURE_3D, name);
     Calls3D().sub_image(GL_TEXTURE_3D, level, x, y, layer, pixels.width, pixels.height, 1, GL_RGBA,
-                    GL_UNSIGNED_BYTE, pixels.pixels);
+                        GL_UNSIGNED_BYTE, pixels.pixels);
   } else {
     GLBindTexture(name);
     glTexSubImage2D(GL_TEXTURE_2D, level, x, y, pixels.width, pixels.height, GL_RGBA,
                     GL_UNSIGNED_BYTE, pixels.pixels);
   }
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  ++version;
 }
 
 // The same arithmetic as TGLImageFrame::Draw, so each glyph lands on the
@@ -91,37 +72,26 @@ void TGLAtlasPage::DrawQuads(const TAtlasQuad* quads, std::size_t count) {
   if (count == 0) return;
   float ix, iy, jx, jy;
   GLTransform(ix, iy, jx, jy);
-  std::optional<Texture3DScope> bound;
-  if (layered) {
-    bound.emplace(name, true);
-  } else {
-    GLBindTexture(name);
-    GLEnableTexturing();
-  }
-  glBegin(GL_QUADS);
+  const auto owner = weak_from_this().lock();
   for (std::size_t i = 0; i < count; ++i) {
     const TAtlasQuad& q = quads[i];
-    auto corner = [&](float u, float v, float lx, float ly) {
-      if (layered)
-        glTexCoord3f(u, v, q.r);
-      else
-        glTexCoord2f(u, v);
-      const float x = lx * ix + ly * iy + q.tx, y = lx * jx + ly * jy + q.ty;
-      glVertex2f(x, y);
-      GLDrawnAreaVertex(x, y);
+    const auto corner = [&](float u, float v, float lx, float ly) {
+      TGLVertex c;
+      c.x = lx * ix + ly * iy + q.tx;
+      c.y = lx * jx + ly * jy + q.ty;
+      c.u = u;
+      c.v = v;
+      c.r = q.r;
+      return c;
     };
-    corner(q.u0, q.v0, q.x0, q.y0);
-    corner(q.u1, q.v0, q.x1, q.y0);
-    corner(q.u1, q.v1, q.x1, q.y1);
-    corner(q.u0, q.v1, q.x0, q.y1);
-    GLDrawnAreaEndPrimitive();
+    const TGLVertex corners[4] = {corner(q.u0, q.v0, q.x0, q.y0), corner(q.u1, q.v0, q.x1, q.y0),
+                                  corner(q.u1, q.v1, q.x1, q.y1), corner(q.u0, q.v1, q.x0, q.y1)};
+    GLRecordTexturedQuad({name, id, version}, layered, corners, owner);
   }
-  glEnd();
 }
 
 std::shared_ptr<TAtlasPage> TGLDraw2DDriver::CreateAtlasPage(int width, int height, int layers,
                                                              int flags) {
-  GLFlushPrimitives();
   if (width <= 0 || height <= 0 || layers < 0) return nullptr;
   if (layers > 0 && (flags & IMAGE_MIPMAPPED)) return nullptr;
   if (layers > 0 ? !Accepts3DSize(width, height, layers) : !GLAcceptsTextureSize(width, height))
@@ -140,7 +110,7 @@ std::shared_ptr<TAtlasPage> TGLDraw2DDriver::CreateAtlasPage(int width, int heig
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   if (layers > 0) {
-    const Texture3DScope bound(texture, false);
+    glBindTexture(GL_TEXTURE_3D, texture);
     const GLint filter = (flags & IMAGE_FILTERED) ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -148,7 +118,7 @@ std::shared_ptr<TAtlasPage> TGLDraw2DDriver::CreateAtlasPage(int width, int heig
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, filter);
     Calls3D().image(GL_TEXTURE_3D, 0, GL_RGBA8, width, height, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 zeros.data());
+                    zeros.data());
   } else {
     GLBindTexture(texture);
     GLDefineTexture(width, height, flags, zeros.data());

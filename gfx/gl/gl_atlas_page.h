@@ -3,9 +3,13 @@
 // made and filled in the drawing context; the names are shared, so it is
 // deleted like any other texture.
 
+#include <cstdint>
+#include <memory>
+
+#include "gfx/gl/gl_frame.h"
 #include "gfx/glyph_atlas.h"
 
-class TGLAtlasPage : public TAtlasPage {
+class TGLAtlasPage : public TAtlasPage, public std::enable_shared_from_this<TGLAtlasPage> {
  public:
   TGLAtlasPage() = default;
   TGLAtlasPage(const TGLAtlasPage&) = delete;
@@ -17,4 +21,7 @@ class TGLAtlasPage : public TAtlasPage {
 
   unsigned name = 0;
   bool layered = false;
+  // Draws compare pages by these: every upload is a new version.
+  uint64_t id = GLNewTextureId();
+  uint32_t version = 0;
 };

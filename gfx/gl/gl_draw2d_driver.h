@@ -1,16 +1,19 @@
 #pragma once
 // 2D drawing in OpenGL 1.x immediate mode on a y-down pixel projection. The
-// matrix is applied on the CPU; GL state is sent only when it changes.
+// matrix is applied on the CPU. Draws are recorded (gl_frame.h) and painted
+// at the present: in full, or on a surface that keeps its pixels only where
+// the frame differs from the last (gl_graphics_driver.h decides which).
 
 #include <memory>
 #include <vector>
 
 #include "gfx/draw2d.h"
+#include "gfx/gl/gl_frame_state.h"
 #include "gfx/gl/gl_graphics_driver.h"
 
 class TGLDraw2DDriver : public TDraw2DDriver {
  public:
-  explicit TGLDraw2DDriver(std::shared_ptr<TGLGraphicsDriver> gl) : gl_(std::move(gl)) {}
+  explicit TGLDraw2DDriver(std::shared_ptr<TGLGraphicsDriver> gl);
 
   std::vector<TGraphicsMode> GraphicsModes() override;
   std::shared_ptr<TGraphics> AttachGraphics(void* window, int flags) override;
@@ -38,8 +41,6 @@ class TGLDraw2DDriver : public TDraw2DDriver {
                float origin_y) override;
   int DrawPixmap(const std::shared_ptr<TPixmap>& pixmap, int x, int y) override;
   std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int width, int height) override;
-  std::shared_ptr<TImageFrame> GrabLayer(int width, int height) override;
-  int DrawLayer(TImageFrame& layer) override;
   // In gl_atlas_page.cpp.
   std::shared_ptr<TAtlasPage> CreateAtlasPage(int width, int height, int layers,
                                               int flags) override;
@@ -47,8 +48,17 @@ class TGLDraw2DDriver : public TDraw2DDriver {
   // Forgets the cached GL state and sets up the pixel projection.
   virtual void ResetGLContext(const std::shared_ptr<TGraphics>& graphics);
 
+  TGLDraw2DDriver(const TGLDraw2DDriver&) = delete;
+  TGLDraw2DDriver& operator=(const TGLDraw2DDriver&) = delete;
+  ~TGLDraw2DDriver() override;
+
+  // Paints the draws recorded so far in full, as they are; the frame is then
+  // repainted in full at its present (a read-back, or a test).
+  void SendRecordedDraws();
+
  private:
   std::shared_ptr<TGLGraphicsDriver> gl_;
+  std::unique_ptr<TGLFrameState> frame_;
 };
 
 std::shared_ptr<TGLDraw2DDriver> GLDraw2DDriver();
@@ -57,18 +67,17 @@ std::shared_ptr<TGLDraw2DDriver> GLDraw2DDriver();
 // 12, rounded down to a multiple of 4.
 int OvalSegments(float xr, float yr);
 
-// Sends the lines and points kept back (see DrawLine); everything that draws,
-// reads pixels, changes GL state or switches context calls it first.
-void GLFlushPrimitives();
-// Shared with textured drawing: bind only on change, toggle texturing only
-// on change.
+// For texture work outside painting (uploads, new textures): bind only on
+// change. A deleted texture stays bound in the drawing context until another
+// is bound, and its name may come back for a new texture: bind that one anew.
 void GLBindTexture(unsigned name);
-// A deleted texture stays bound in the drawing context until another is
-// bound, and its name may come back for a new texture: bind that one anew.
 void GLForgetTexture(unsigned name);
-void GLEnableTexturing();
-void GLDisableTexturing();
 // The matrix last sent by SetTransform.
 void GLTransform(float& ix, float& iy, float& jx, float& jy);
-// The colour bytes (red, green, blue, alpha) last sent.
+// The colour bytes (red, green, blue, alpha) draws are recorded with.
 const unsigned char* GLColorBytes();
+// Records a textured quad (2D texture, or layered when `layered`): corners
+// in surface pixels with their texture coordinates, in drawing order. `owner`
+// keeps the texture alive until the frame is painted.
+void GLRecordTexturedQuad(const TGLTextureStamp& texture, bool layered, const TGLVertex* corners,
+                          std::shared_ptr<const void> owner);

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "gfx/pixmap.h"
 
 #include "gfx/gl/gl_frame_throttle.h"
 #include "gfx/gl/gl_present.h"
+#include "gfx/gl/gl_sub_buffer.h"
 #include "platform/display_loss.h"
 #include "platform/input.h"
 #include "platform/process.h"
@@ -71,6 +73,44 @@ void MakeContextCurrent(TGLContextRecord* rec) {
   st.current = rec;
 }
 
+// An X server need not keep a covered window's pixels, nor those of one
+// minimised, resized or whose focus moved (a compositor may redraw it then):
+// whatever it lost is repainted.
+int WatchWindowEvents(void*, SDL_Event* event) {
+  if (event->type != SDL_WINDOWEVENT) return 0;
+  switch (event->window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      for (const auto& rec : State().contexts) {
+        if (rec->window && SDL_GetWindowID(rec->window) == event->window.windowID) rec->lost = true;
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+// With the context current: whether it fills pixels on the CPU.
+bool SoftwareRenderer() {
+  int accelerated = 1;
+  if (SDL_GL_GetAttribute(SDL_GL_ACCELERATED_VISUAL, &accelerated) == 0 && accelerated == 0)
+    return true;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software", "software"}) {
+    if (SDL_strstr(name, soft)) return true;
+  }
+  return false;
+}
+
 // SDL falls back to its invisible offscreen driver when no display is
 // reachable; a game nobody can see is a failure unless asked for.
 bool EnsureVideo(std::string& error) {
@@ -91,6 +131,7 @@ bool EnsureVideo(std::string& error) {
     return false;
   }
   WatchDisplayConnection(chosen);
+  SDL_AddEventWatch(WatchWindowEvents, nullptr);
   st.video_ready = true;
   return true;
 }
@@ -163,6 +204,7 @@ void FollowDrawableSize(TGLContextRecord& rec) {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(rec.window, &w, &h);
   if (w <= 0 || h <= 0 || (w == rec.drawable_w && h == rec.drawable_h)) return;
+  rec.lost = true;
   ComputePresentation(rec);
   std::string error;
   if (!rec.fbo && (w != rec.width || h != rec.height) && !CreatePresentTarget(rec, error)) {
@@ -170,6 +212,40 @@ void FollowDrawableSize(TGLContextRecord& rec) {
   }
   if (rec.fbo) SetPresentFilter(rec);
   if (State().graphics == &rec) SetInputWindow(rec.window, rec.scale, rec.offset_x, rec.offset_y);
+}
+
+// Damage frames on a software renderer unless asked otherwise; how their
+// damage reaches the window.
+void ChooseFrames(TGLContextRecord& rec) {
+  const TFrameMode mode = RequestedFrameMode();
+  rec.keeps_frames =
+      mode == TFrameMode::kDamage || (mode == TFrameMode::kAutomatic && SoftwareRenderer());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && SDL_strcmp(driver, "offscreen") == 0) {
+    // A pbuffer: its swap does nothing, and it keeps what is drawn into it.
+    rec.present = TGLContextRecord::Present::kKeptDrawable;
+  } else if (GLCanCopySubBuffer()) {
+    rec.present = TGLContextRecord::Present::kCopySubBuffer;
+  } else {
+    rec.present = TGLContextRecord::Present::kSwap;
+  }
+}
+
+// The back buffer is the surface: the damage, or all of it, goes to the
+// window by rec.present.
+void PresentUnscaled(TGLContextRecord& rec, const std::vector<TGLRect>* damage) {
+  if (!rec.keeps_frames || rec.present == TGLContextRecord::Present::kSwap) {
+    SDL_GL_SwapWindow(rec.window);
+    return;
+  }
+  if (rec.present != TGLContextRecord::Present::kCopySubBuffer) return;
+  if (!damage) {
+    GLCopySubBuffer(0, 0, rec.width, rec.height);
+    return;
+  }
+  // GL counts rows from the bottom.
+  for (const TGLRect& r : *damage)
+    GLCopySubBuffer(r.left, rec.height - r.bottom, r.right - r.left, r.bottom - r.top);
 }
 
 std::shared_ptr<TGraphics> WrapRecord(std::shared_ptr<TGLContextRecord> rec) {
@@ -337,6 +413,7 @@ std::shared_ptr<TGraphics> TGLGraphicsDriver::CreateGraphics(int width, int heig
   rec->smooth = GraphicsSmoothScaling();
   if (!WindowsStayHidden()) SDL_ShowWindow(window);
   ComputePresentation(*rec);
+  ChooseFrames(*rec);
   if (rec->drawable_w != width || rec->drawable_h != height) {
     if (!CreatePresentTarget(*rec, error)) {
       MakeContextCurrent(nullptr);
@@ -365,6 +442,10 @@ void TGLGraphicsDriver::SetGraphics(const std::shared_ptr<TGraphics>& graphics) 
 }
 
 void TGLGraphicsDriver::Flip(int sync) {
+  Present(sync, nullptr);
+}
+
+void TGLGraphicsDriver::Present(int sync, const std::vector<TGLRect>* damage) {
   GLState& st = State();
   TGLContextRecord* rec = st.current;
   if (!rec || rec == st.shared.get()) return;
@@ -374,11 +455,13 @@ void TGLGraphicsDriver::Flip(int sync) {
     SetSwapInterval(wanted);
   }
   FollowDrawableSize(*rec);
+  // A drawable of another size is presented whole.
+  if (rec->lost) damage = nullptr;
   if (rec->fbo) {
-    PresentScaled(*rec, st.capture_on ? &st.captured : nullptr);
+    PresentScaled(*rec, st.capture_on ? &st.captured : nullptr, damage);
   } else {
     if (st.capture_on) st.captured = ReadDrawable(*rec);
-    SDL_GL_SwapWindow(rec->window);
+    PresentUnscaled(*rec, damage);
   }
   // Swapping an offscreen (pbuffer) surface does nothing, so without this
   // flush a headless renderer queues every frame's commands for ever.
@@ -425,6 +508,18 @@ bool TGLGraphicsDriver::SetFullScreen(bool on) {
 unsigned GLCurrentSurfaceFramebuffer() {
   const TGLContextRecord* rec = State().current;
   return rec && rec != State().shared.get() ? rec->fbo : 0;
+}
+
+bool GLCurrentSurfaceKeepsFrames() {
+  const TGLContextRecord* rec = State().current;
+  return rec && rec != State().shared.get() && rec->keeps_frames &&
+         (rec->fbo != 0 || rec->present != TGLContextRecord::Present::kSwap);
+}
+
+bool GLTakeSurfaceLoss() {
+  TGLContextRecord* rec = State().current;
+  if (!rec || rec == State().shared.get()) return false;
+  return std::exchange(rec->lost, false);
 }
 
 void TGLGraphicsDriver::SwapSharedContext() {

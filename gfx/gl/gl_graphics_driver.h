@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "gfx/gl/gl_frame.h"
 #include "gfx/graphics.h"
 
 struct SDL_Window;
@@ -26,6 +27,18 @@ struct TGLContextRecord {
   float scale = 1.0f;
   bool smooth = false;  // full screen: fill the display rather than a whole factor
   int offset_x = 0, offset_y = 0;
+  // Damage frames: the surface keeps its pixels from frame to frame (a back
+  // buffer never swapped, or `fbo` when scaled), and a present may carry
+  // only the damage, by `present`.
+  bool keeps_frames = false;
+  enum class Present {
+    kSwap,           // a swap: the whole surface every time
+    kCopySubBuffer,  // rectangles of a back buffer never swapped copied to the window
+    kKeptDrawable,   // a drawable that shows what is drawn into it (headless)
+  } present = Present::kSwap;
+  // The window system lost pixels (exposed, restored, resized, focus moved):
+  // the next frame is repainted and presented whole.
+  bool lost = false;
 };
 
 class TGLGraphicsDriver;
@@ -48,6 +61,9 @@ class TGLGraphicsDriver : public TGraphicsDriver {
   void SetGraphics(const std::shared_ptr<TGraphics>& graphics) override;
   void Flip(int sync) override;
   bool SetFullScreen(bool on) override;
+  // Presents the surface: all of it, or with `damage` only those rectangles
+  // (surface pixels) on a surface that keeps its frames.
+  virtual void Present(int sync, const std::vector<TGLRect>* damage);
   // Toggles between the hidden shared context and the current graphics'.
   virtual void SwapSharedContext();
 };
@@ -57,6 +73,12 @@ std::shared_ptr<TGLGraphicsDriver> GLGraphicsDriver();
 // The framebuffer object the current surface is drawn into; 0 when it is
 // drawn straight into a back buffer, whose pixels a swap does not keep.
 unsigned GLCurrentSurfaceFramebuffer();
+// Whether the current surface keeps its pixels from frame to frame and
+// presents damage (damage frames).
+bool GLCurrentSurfaceKeepsFrames();
+// Whether the window system lost pixels of the current surface since the
+// last call.
+bool GLTakeSurfaceLoss();
 // Calls the window system's swap-interval extension; ignored when missing.
 void SetSwapInterval(int interval);
 // The interval the last present asked for (-1 before the first).

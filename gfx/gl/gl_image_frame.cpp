@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "gfx/gl/gl_draw2d_driver.h"
-#include "gfx/gl/gl_drawn_area.h"
 #include "gfx/gl/gl_graphics_driver.h"
 #include "gfx/graphics.h"
 #include "gfx/pixmap.h"
@@ -111,19 +110,15 @@ TGLImageFrame::~TGLImageFrame() {
 void TGLImageFrame::Draw(float x0, float y0, float x1, float y1, float tx, float ty) {
   float ix, iy, jx, jy;
   GLTransform(ix, iy, jx, jy);
-  GLBindTexture(name);
-  GLEnableTexturing();
-  auto corner = [&](float u, float v, float lx, float ly) {
-    glTexCoord2f(u, v);
-    const float x = lx * ix + ly * iy + tx, y = lx * jx + ly * jy + ty;
-    glVertex2f(x, y);
-    GLDrawnAreaVertex(x, y);
+  const auto corner = [&](float u, float v, float lx, float ly) {
+    TGLVertex c;
+    c.x = lx * ix + ly * iy + tx;
+    c.y = lx * jx + ly * jy + ty;
+    c.u = u;
+    c.v = v;
+    return c;
   };
-  glBegin(GL_QUADS);
-  corner(u0, v0, x0, y0);
-  corner(u1, v0, x1, y0);
-  corner(u1, v1, x1, y1);
-  corner(u0, v1, x0, y1);
-  glEnd();
-  GLDrawnAreaEndPrimitive();
+  const TGLVertex corners[4] = {corner(u0, v0, x0, y0), corner(u1, v0, x1, y0),
+                                corner(u1, v1, x1, y1), corner(u0, v1, x0, y1)};
+  GLRecordTexturedQuad({name, id, 0}, false, corners, weak_from_this().lock());
 }

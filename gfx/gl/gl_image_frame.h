@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
-#include "gfx/gl/gl_row_run.h"
+#include "gfx/gl/gl_frame.h"
 #include "gfx/image.h"
 
 class TPixmap;
 
-class TGLImageFrame : public TImageFrame {
+class TGLImageFrame : public TImageFrame, public std::enable_shared_from_this<TGLImageFrame> {
  public:
   ~TGLImageFrame() override;
   void Draw(float x0, float y0, float x1, float y1, float tx, float ty) override;
@@ -24,15 +23,8 @@ class TGLImageFrame : public TImageFrame {
   float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
   unsigned name = 0;
   int seq = 0;
-};
-
-// A layer: the surface copied into a texture, with the scan-line run it
-// carried everywhere, if it did.
-class TGLLayerFrame : public TGLImageFrame {
- public:
-  std::optional<TGLRowRun> row_run;
-  // Tells layers apart even when a texture name is handed out again.
-  uint64_t id = 0;
+  // Its pixels never change: a new picture is a new frame.
+  uint64_t id = GLNewTextureId();
 };
 
 // Powers of two at or above w and h, halved while `accepted` refuses them.

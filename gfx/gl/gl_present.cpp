@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "gfx/gl/gl_sub_buffer.h"
 #include "gfx/pixmap.h"
 
 namespace {
@@ -108,12 +110,14 @@ void DestroyPresentTarget(TGLContextRecord& rec) {
   rec.fbo = rec.fbo_texture = 0;
 }
 
-void PresentScaled(TGLContextRecord& rec, std::shared_ptr<TPixmap>* capture) {
+void PresentScaled(TGLContextRecord& rec, std::shared_ptr<TPixmap>* capture,
+                   const std::vector<TGLRect>* damage) {
   const FramebufferCalls& fb = Calls();
   const float u1 = static_cast<float>(rec.width) / PowerOfTwoAtLeast(rec.width);
   const float v1 = static_cast<float>(rec.height) / PowerOfTwoAtLeast(rec.height);
   const float x0 = static_cast<float>(rec.offset_x), y0 = static_cast<float>(rec.offset_y);
   const float x1 = x0 + rec.width * rec.scale, y1 = y0 + rec.height * rec.scale;
+  const bool partial = damage && rec.present != TGLContextRecord::Present::kSwap;
 
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glMatrixMode(GL_PROJECTION);
@@ -129,26 +133,66 @@ void PresentScaled(TGLContextRecord& rec, std::shared_ptr<TPixmap>* capture) {
   glDisable(GL_BLEND);
   glDisable(GL_ALPHA_TEST);
   glViewport(0, 0, rec.drawable_w, rec.drawable_h);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (!partial) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, rec.fbo_texture);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glColor4ub(255, 255, 255, 255);
   // Texture rows run bottom-up, the window's y runs down.
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, v1);
-  glVertex2f(x0, y0);
-  glTexCoord2f(u1, v1);
-  glVertex2f(x1, y0);
-  glTexCoord2f(u1, 0);
-  glVertex2f(x1, y1);
-  glTexCoord2f(0, 0);
-  glVertex2f(x0, y1);
-  glEnd();
+  const auto picture = [&] {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, v1);
+    glVertex2f(x0, y0);
+    glTexCoord2f(u1, v1);
+    glVertex2f(x1, y0);
+    glTexCoord2f(u1, 0);
+    glVertex2f(x1, y1);
+    glTexCoord2f(0, 0);
+    glVertex2f(x0, y1);
+    glEnd();
+  };
+  // The window pixels each damaged rectangle reaches (GL's rows, from the
+  // bottom). The whole picture is drawn under a scissor, so that every pixel
+  // comes out as in a full present; a filtered scale also reads the
+  // neighbouring surface pixels.
+  std::vector<TGLRect> reached;
+  if (partial) {
+    const int margin = std::floor(rec.scale) == rec.scale ? 0 : 1;
+    for (const TGLRect& r : *damage) {
+      const int left = std::max(0, r.left - margin), right = std::min(rec.width, r.right + margin);
+      const int top = std::max(0, r.top - margin), bottom = std::min(rec.height, r.bottom + margin);
+      const int wx0 = static_cast<int>(std::floor(x0 + left * rec.scale));
+      const int wx1 = static_cast<int>(std::ceil(x0 + right * rec.scale));
+      const int wy0 = static_cast<int>(std::floor(y0 + top * rec.scale));
+      const int wy1 = static_cast<int>(std::ceil(y0 + bottom * rec.scale));
+      reached.push_back({wx0, rec.drawable_h - wy1, wx1, rec.drawable_h - wy0});
+    }
+    glEnable(GL_SCISSOR_TEST);
+    for (const TGLRect& w : reached) {
+      glScissor(w.left, w.top, w.right - w.left, w.bottom - w.top);
+      picture();
+    }
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    picture();
+  }
 
   if (capture) *capture = ReadDrawable(rec);
-  SDL_GL_SwapWindow(rec.window);
+  switch (rec.present) {
+    case TGLContextRecord::Present::kCopySubBuffer:
+      if (!partial) reached.assign(1, {0, 0, rec.drawable_w, rec.drawable_h});
+      for (const TGLRect& w : reached)
+        GLCopySubBuffer(w.left, w.top, w.right - w.left, w.bottom - w.top);
+      break;
+    case TGLContextRecord::Present::kKeptDrawable:
+      break;
+    case TGLContextRecord::Present::kSwap:
+      SDL_GL_SwapWindow(rec.window);
+      break;
+  }
 
   fb.bind(GL_FRAMEBUFFER_EXT, rec.fbo);
   glMatrixMode(GL_PROJECTION);

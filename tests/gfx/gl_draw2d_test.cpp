@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "gfx/image.h"
-#include "gfx/layer.h"
 #include "gl_surface.h"
 
 namespace {
@@ -24,7 +23,7 @@ std::vector<Fed> Feedback(F draw) {
   glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
   glRenderMode(GL_FEEDBACK);
   draw();
-  GLFlushPrimitives();  // lines and points may still be kept back
+  GLDraw2DDriver()->SendRecordedDraws();  // draws are recorded until painted
   const int n = glRenderMode(GL_RENDER);
   std::vector<Fed> out;
   for (int i = 0; i < n;) {
@@ -100,13 +99,18 @@ TEST_F(GLSurfaceTest, ShadeBlendMultiplies) {
 }
 
 TEST_F(GLSurfaceTest, RepeatedBlendModeIsFilteredUntilContextReset) {
-  SetBlend(BLEND_MASK);
+  const auto draw_masked = [] {
+    SetBlend(BLEND_MASK);
+    DrawRect(0, 0, 1, 1);
+    GLDraw2DDriver()->SendRecordedDraws();
+  };
+  draw_masked();
   ASSERT_TRUE(glIsEnabled(GL_ALPHA_TEST));
   glDisable(GL_ALPHA_TEST);  // behind the driver's back
-  SetBlend(BLEND_MASK);
+  draw_masked();
   EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST)) << "same mode must not be re-sent";
   GLDraw2DDriver()->ResetGLContext(CurrentGraphics());
-  SetBlend(BLEND_MASK);
+  draw_masked();
   EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
   TDraw2DGraphics::Current()->Validate();  // restore the projection state for later tests
 }
@@ -177,6 +181,8 @@ TEST_F(GLSurfaceTest, LinesAndPlotsCarryTheHalfPixelOffset) {
 
 TEST_F(GLSurfaceTest, ViewportScissorsAndLimitsCls) {
   SetDrawViewport(10, 20, 100, 50);
+  DrawRect(10, 20, 0, 0);
+  GLDraw2DDriver()->SendRecordedDraws();
   GLint box[4];
   glGetIntegerv(GL_SCISSOR_BOX, box);
   EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
@@ -185,6 +191,8 @@ TEST_F(GLSurfaceTest, ViewportScissorsAndLimitsCls) {
   SetClsColor(0, 0, 255);
   Cls();
   SetDrawViewport(0, 0, 640, 480);
+  DrawRect(0, 0, 0, 0);
+  GLDraw2DDriver()->SendRecordedDraws();
   EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
   EXPECT_EQ(PixelAt(10, 20), (Rgb{0, 0, 255}));
   EXPECT_EQ(PixelAt(109, 69), (Rgb{0, 0, 255}));
@@ -390,72 +398,6 @@ TEST_F(GLSurfaceTest, OnlyEveryOtherRowRunsBecomeOneQuad) {
       EXPECT_GT(others, 0) << c.what;
     }
   }
-}
-
-// A layer kept right after the scan lines carries them: put back, the same
-// run is drawn again only over what was drawn since, and in full otherwise.
-TEST_F(GLSurfaceTest, ARunTheKeptLayerCarriesIsDrawnOnlyWhereDrawnSince) {
-  auto scan_lines = [](int grey = 5) {
-    SetColor(grey, grey, grey);
-    for (int y = 1; y < 480; y += 2)
-      DrawLine(0, static_cast<float>(y), 639, static_cast<float>(y), 1);
-  };
-  // Bounds of the run's quads, window rows counted up from the bottom.
-  struct Bounds {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    int polygons = 0;
-  };
-  auto run_bounds = [&](int grey = 5) {
-    Bounds b;
-    for (const Fed& f : Feedback([&] { scan_lines(grey); })) {
-      EXPECT_EQ(f.token, GL_POLYGON_TOKEN);
-      ++b.polygons;
-      for (const auto& [x, y] : f.points) {
-        b.x0 = std::min(b.x0, x);
-        b.x1 = std::max(b.x1, x);
-        b.y0 = std::min(b.y0, y);
-        b.y1 = std::max(b.y1, y);
-      }
-    }
-    return b;
-  };
-  Cls();
-  scan_lines();
-  CacheLayer(7);
-  ASSERT_EQ(CachedLayerCount(), 1);
-
-  ASSERT_TRUE(DrawCachedLayer(7));
-  EXPECT_EQ(run_bounds().polygons, 0) << "nothing was drawn over the layer";
-
-  ASSERT_TRUE(DrawCachedLayer(7));
-  SetColor(200, 40, 40);
-  DrawRect(100, 100, 10, 10);
-  const Bounds near_rect = run_bounds();
-  EXPECT_GE(near_rect.polygons, 1);
-  EXPECT_GE(near_rect.x0, 64.0f);
-  EXPECT_LE(near_rect.x1, 160.0f);
-  EXPECT_GE(near_rect.y0, 480.0f - 128.0f);
-  EXPECT_LE(near_rect.y1, 480.0f - 80.0f);
-
-  // A different run, a clear, or a layer kept with something drawn after
-  // its run: drawn in full.
-  ASSERT_TRUE(DrawCachedLayer(7));
-  const Bounds other = run_bounds(6);
-  EXPECT_EQ(other.x0, 0.0f);
-  EXPECT_EQ(other.x1, 640.0f);
-  ASSERT_TRUE(DrawCachedLayer(7));
-  Cls();
-  const Bounds cleared = run_bounds();
-  EXPECT_EQ(cleared.x0, 0.0f);
-  EXPECT_EQ(cleared.x1, 640.0f);
-  scan_lines();
-  DrawRect(100, 100, 10, 10);
-  CacheLayer(8);
-  ASSERT_TRUE(DrawCachedLayer(8));
-  const Bounds full = run_bounds();
-  EXPECT_EQ(full.x0, 0.0f);
-  EXPECT_EQ(full.x1, 640.0f);
-  DropCachedLayers();
 }
 
 // The run's texture belongs to the graphics it was made in.

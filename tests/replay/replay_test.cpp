@@ -68,7 +68,56 @@ TEST_P(RecordedGame, ReplaysToTheRecordedFinalState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordedGame,
-                         ::testing::Values("lose", "bonus", "saucer", "pause", "attract"));
+                         ::testing::Values("lose", "bonus", "saucer", "pause", "attract",
+                                           "stereo"));
+
+// Damage frames repaint and present only what changed, on a surface that
+// keeps its pixels: every picture they hand to the window system must be the
+// one full frames hand over, pixel for pixel. Compared by a hash of every
+// presented picture; the stereo session goes through every pair of glasses,
+// both dim levels and a change of glasses while paused, and the scaled
+// window presents through a framebuffer of its own.
+struct FramesCase {
+  const char* session;
+  const char* display;
+};
+
+class DamageFrames : public ::testing::TestWithParam<FramesCase> {};
+
+std::vector<std::string> FrameHashes(const FramesCase& c, const std::string& mode) {
+  const std::string path = ::testing::TempDir() + "qk_hashes_" + c.session + "_" + mode;
+  std::remove(path.c_str());
+  const GameRun run = RunGame("--replay '" + std::string(QK_REPLAY_DIR) + "/" + c.session +
+                                  ".qkr' --fast --headless " + c.display + " --frames=" + mode,
+                              "QK_TEST_FRAME_HASHES='" + path + "' ");
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_P(DamageFrames, PresentEveryFrameAsTheFullFrame) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the frame hashes are asked for through the environment";
+#endif
+  const auto full = FrameHashes(GetParam(), "full");
+  const auto damage = FrameHashes(GetParam(), "damage");
+  ASSERT_GT(full.size(), 100u);
+  ASSERT_EQ(damage.size(), full.size());
+  for (std::size_t i = 0; i < full.size(); ++i)
+    ASSERT_EQ(damage[i], full[i]) << "frame " << i + 1 << " differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, DamageFrames,
+    ::testing::Values(FramesCase{"lose", "--window"}, FramesCase{"bonus", "--window"},
+                      FramesCase{"saucer", "--window"}, FramesCase{"pause", "--window"},
+                      FramesCase{"stereo", "--window"}, FramesCase{"stereo", "--window --scale 2"}),
+    [](const auto& info) {
+      return std::string(info.param.session) +
+             (std::string(info.param.display).find("scale") != std::string::npos ? "_scaled" : "");
+    });
 
 TEST(Replay, SameReportTwiceInARow) {
   const std::string file = std::string(QK_REPLAY_DIR) + "/pause.qkr";
@@ -95,7 +144,8 @@ TEST(Replay, StatsLineFollowsTheReport) {
   const std::regex line(
       R"(stats: (\d+) frames, ([\d.]+) fps mean, interval median ([\d.]+) ms, p99 ([\d.]+) ms, )"
       R"(longest ([\d.]+) ms, (\d+) over 33 ms, CPU (\d+) % of a core, )"
-      R"(peak memory ([\d.]+) MiB, own ([\d.]+) MiB\n)");
+      R"(peak memory ([\d.]+) MiB, own ([\d.]+) MiB, )"
+      R"((damage frames, ([\d.]+) % repainted|full frames)\n)");
   ASSERT_TRUE(std::regex_match(stats, m, line)) << stats;
   std::smatch frames;
   ASSERT_TRUE(std::regex_search(expected, frames, std::regex(R"(frames\D*(\d+))")));

@@ -1,7 +1,9 @@
 // Plays one scripted game headless and records it:
 //   qk_replaymaker SCENARIO OUT.qkr
 // Scenarios: lose (rams asteroids until the game is over), bonus (clears the
-// first level), saucer (shoots a saucer), pause (pauses and resumes).
+// first level), saucer (shoots a saucer), pause (pauses and resumes), stereo
+// (every pair of glasses in the menu, then plays and pauses with glasses on
+// and changes them while paused).
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +28,28 @@ void leave_soon(long frame, long delay) {
   if (finish_at < 0) finish_at = frame + delay;
 }
 
+// The 3D Graphics row cycles Off, M\G, R\G, R\C, R\B.
+void stereo_step(long frame) {
+  if (frame == 1) Autopilot::tap(SDL_SCANCODE_ESCAPE);  // skip the intro
+  // Through every pair and back to Off, then on to R\C, a few frames each.
+  if (frame >= 10 && frame <= 10 + 20 * 7 && (frame - 10) % 20 == 0) Autopilot::click(320, 255);
+  if (frame == 170) Autopilot::click(320, 215);  // Start Game
+  if (frame > 172 && frame < 330) pilot.fly(/*cloak=*/true, /*hunt_saucer=*/false);
+  if (frame == 330) {
+    pilot.release_all();
+    Autopilot::tap(SDL_SCANCODE_ESCAPE);  // pause: the dimmed backdrop
+  }
+  if (frame == 360) Autopilot::click(320, 255);          // other glasses while paused
+  if (frame == 390) Autopilot::tap(SDL_SCANCODE_SPACE);  // resume
+  if (frame > 392 && frame < 460) pilot.fly(/*cloak=*/true, /*hunt_saucer=*/false);
+  if (frame == 460) leave_soon(frame, 1);
+}
+
 void step(long frame) {
+  if (scenario == "stereo" && finish_at < 0) {
+    stereo_step(frame);
+    return;
+  }
   if (frame == 1) Autopilot::tap(SDL_SCANCODE_ESCAPE);  // skip the intro
   if (frame == 5) Autopilot::click(320, 215);           // Start Game
   if (frame < 8) return;
@@ -67,7 +90,7 @@ void step(long frame) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: qk_replaymaker lose|bonus|saucer|pause OUT.qkr\n");
+    std::fprintf(stderr, "usage: qk_replaymaker lose|bonus|saucer|pause|stereo OUT.qkr\n");
     return 2;
   }
   scenario = argv[1];
