@@ -85,7 +85,9 @@ struct FramesCase {
 class DamageFrames : public ::testing::TestWithParam<FramesCase> {};
 
 std::vector<std::string> FrameHashes(const FramesCase& c, const std::string& mode) {
-  const std::string path = ::testing::TempDir() + "qk_hashes_" + c.session + "_" + mode;
+  const std::string path =
+      ::testing::TempDir() + "qk_hashes_" + c.session + "_" + mode +
+      (std::string(c.display).find("scale") != std::string::npos ? "_scaled" : "");
   std::remove(path.c_str());
   const GameRun run = RunGame("--replay '" + std::string(QK_REPLAY_DIR) + "/" + c.session +
                                   ".qkr' --fast --headless " + c.display + " --frames=" + mode,
