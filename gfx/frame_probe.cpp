@@ -139,8 +139,8 @@ void FrameProbeAfterPresent() {
     const auto screen = LastPresentCapture();
     uint64_t hash = 0xcbf29ce484222325ull;
     for (int y = 0; screen && y < screen->height; ++y) {
-      const auto* row = static_cast<const unsigned char*>(screen->PixelPtr(0, y));
-      for (int i = 0; i < screen->width * 4; ++i) hash = (hash ^ row[i]) * 0x100000001b3ull;
+      const auto* row = reinterpret_cast<const uint32_t*>(screen->PixelPtr(0, y));
+      for (int x = 0; x < screen->width; ++x) hash = (hash ^ row[x]) * 0x100000001b3ull;
     }
     std::fprintf(p.hashes, "%d %016llx\n", p.frames, static_cast<unsigned long long>(hash));
     std::fflush(p.hashes);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "gfx/gl/gl_sub_buffer.h"
 #include "gfx/pixmap.h"
@@ -207,10 +209,15 @@ std::shared_ptr<TPixmap> ReadDrawable(const TGLContextRecord& rec) {
   if (w <= 0 || h <= 0) return nullptr;
   auto pixmap = TPixmap::Create(w, h, PIX_RGBA8888, 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, pixmap->pitch / 4);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixmap->pixels);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  // Bottom-up rows, one at a time into their top-down place.
-  for (int y = 0; y < h; ++y) {
-    glReadPixels(0, h - 1 - y, w, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixmap->PixelPtr(0, y));
+  // The rows came bottom-up.
+  std::vector<uint8_t> row(static_cast<std::size_t>(pixmap->pitch));
+  for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+    std::memcpy(row.data(), pixmap->PixelPtr(0, top), row.size());
+    std::memcpy(pixmap->PixelPtr(0, top), pixmap->PixelPtr(0, bottom), row.size());
+    std::memcpy(pixmap->PixelPtr(0, bottom), row.data(), row.size());
   }
   return pixmap;
 }

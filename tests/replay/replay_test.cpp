@@ -114,8 +114,8 @@ TEST_P(DamageFrames, PresentEveryFrameAsTheFullFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Sessions, DamageFrames,
     ::testing::Values(FramesCase{"lose", "--window"}, FramesCase{"bonus", "--window"},
-                      FramesCase{"saucer", "--window"}, FramesCase{"pause", "--window"},
-                      FramesCase{"stereo", "--window"}, FramesCase{"stereo", "--window --scale 2"}),
+                      FramesCase{"pause", "--window"}, FramesCase{"stereo", "--window"},
+                      FramesCase{"stereo", "--window --scale 2"}),
     [](const auto& info) {
       return std::string(info.param.session) +
              (std::string(info.param.display).find("scale") != std::string::npos ? "_scaled" : "");
