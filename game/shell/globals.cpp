@@ -17,7 +17,7 @@ const std::array<std::string, 11> volume_labels = {"Off", "10%", "20%", "30%", "
 const std::array<std::string, 5> menu_labels = {
     "Start Game", "3D Graphics: ", "Sound Volume: ", "Music Volume: ", "Exit Game"};
 const std::array<std::string, 5> glasses_labels = {"Off", "M\\G", "R\\G", "R\\C", "R\\B"};
-const std::string version_caption = "v" QK_VERSION " - Quasarok 3D for Linux";
+const std::string version_caption = "v" QK_VERSION " - Quasarok 3D for " QK_SYSTEM_NAME;
 
 void reset_globals() {
   GameState = kStateMenu;
