@@ -31,8 +31,8 @@ int32_t ReplaySession::seed(int32_t fresh) {
 
 bool ReplaySession::overrun(long frames) {
   if (!playing() || frames <= log_.end_frame) return false;
-  std::fprintf(stderr, "Quasarok 3D: the replay did not end where it was recorded to (frame %ld)\n",
-               log_.end_frame);
+  std::fprintf(stderr, "Quasarok 3D: the replay did not end where it was recorded to (frame %lld)\n",
+               static_cast<long long>(log_.end_frame));
   diverged_ = true;
   return true;
 }
@@ -42,8 +42,8 @@ void ReplaySession::finish(long frames) {
     if (!diverged_ && !replay_interrupted() && frames != log_.end_frame) {
       std::fprintf(stderr,
                    "Quasarok 3D: the replay did not end where it was recorded to (frame %ld, not "
-                   "%ld)\n",
-                   frames, log_.end_frame);
+                   "%lld)\n",
+                   frames, static_cast<long long>(log_.end_frame));
       diverged_ = true;
     }
     end_replay();
