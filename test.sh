@@ -13,6 +13,10 @@ if [ "${1:-}" = windows ]; then
   cmake --build build --target qk_soundgen qk_imagegen
   QK_WINDOWS_PREFIX=$(scripts/windows_deps.sh)
   export QK_WINDOWS_PREFIX
+  # Libraries found in another prefix stay in CMake's cache: start afresh.
+  if ! grep -qsx "QK_WINDOWS_PREFIX:PATH=$QK_WINDOWS_PREFIX" build-windows/CMakeCache.txt; then
+    rm -f build-windows/CMakeCache.txt
+  fi
   cmake --preset windows >/dev/null
   cmake --build build-windows
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" scripts/wine_ctest.sh "$@"
