@@ -17,7 +17,7 @@ wineserver=/usr/lib/wine/wineserver64
 
 mkdir -p "$WINEPREFIX"
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
-"$wineserver" -p
+"$wineserver" -p || true  # already running: kept so
 # Made here once (6-12 s); later runs only start its services, before any
 # test can hand them its output.
 "$wine" wineboot >/dev/null 2>&1 || true
