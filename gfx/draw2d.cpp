@@ -283,6 +283,21 @@ void DrawPixmap(const std::shared_ptr<TPixmap>& pixmap, int x, int y) {
   if (Drv()) Drv()->DrawPixmap(pixmap, x, y);
 }
 
+void DrawScanLines(int x, int y, int width, int height) {
+  TDraw2DDriver* d = Drv();
+  if (!d || width <= 0 || height <= 0) return;
+  if (d->DrawScanLines(x, y, x + width, y + height) == 0) return;
+  // A line a row, each with its last pixel, unturned and unscaled.
+  const TDraw2DGraphics& g = Rec();
+  d->SetTransform(1, 0, 0, 1);
+  for (int row = y; row < y + height; row += 2) {
+    const auto top = static_cast<float>(row);
+    d->DrawLine(0, 0, static_cast<float>(width - 1), 0, static_cast<float>(x), top);
+    d->Plot(static_cast<float>(x + width - 1), top);
+  }
+  d->SetTransform(g.tform_ix, g.tform_iy, g.tform_jx, g.tform_jy);
+}
+
 std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int width, int height) {
   return Drv() ? Drv()->GrabPixmap(x, y, width, height) : nullptr;
 }

@@ -43,12 +43,11 @@ class TDraw2DDriver : public TGraphicsDriver {
                        float origin_x, float origin_y) = 0;
   virtual int DrawPixmap(const std::shared_ptr<TPixmap>& pixmap, int x, int y) = 0;
   virtual std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int width, int height) = 0;
-  // Layers (gfx/layer.h): the surface's bottom-left width x height kept as a
-  // frame, and such a frame copied back opaque at 1:1 with blend mode 2 left
-  // in force. A back end without them keeps nothing.
-  virtual std::shared_ptr<TImageFrame> GrabLayer(int /*width*/, int /*height*/) { return nullptr; }
-  virtual int DrawLayer(TImageFrame& /*layer*/) { return 0; }
-  virtual bool KeepsLayers() const { return false; }
+  // Every other row of the rectangle left..right-1, top..bottom-1, its top
+  // row first, in the current colour and blend, as single-pixel lines would
+  // draw them; no matrix applies. -1 when the back end has no such
+  // primitive: the rows are then drawn as lines.
+  virtual int DrawScanLines(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) { return -1; }
   // A glyph-atlas page (gfx/glyph_atlas.h) for image `flags`, layered when
   // `layers` > 0; null when the back end has none (text then draws a glyph
   // at a time).
@@ -132,4 +131,7 @@ void DrawOval(float x, float y, float width, float height);
 // x0, y0, x1, y1, ...: at least three points.
 void DrawPoly(const std::vector<float>& points);
 void DrawPixmap(const std::shared_ptr<TPixmap>& pixmap, int x, int y);
+// Scan lines: every other row of the rectangle at (x, y), its top row first,
+// in the current colour and blend. Neither origin, handle nor matrix apply.
+void DrawScanLines(int x, int y, int width, int height);
 std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int width, int height);

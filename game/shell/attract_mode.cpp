@@ -138,7 +138,7 @@ AttractStep attract_frame() {
     shown_frames = 0;
     shown_table = load_hall_of_fame();
   }
-  draw_backdrop(0, kFrameScanLevel);
+  draw_backdrop(0);
   draw_hall_of_fame(shown_table);
   leave_menu_state();
   return AttractStep::kShowing;

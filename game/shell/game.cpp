@@ -124,10 +124,6 @@ bool start_game(const GameOptions& options, std::string& error) {
   }
   session.log().glasses_mode = glasses_mode;
   session.log().best_score = game_world.player.best_sc;
-  // The menu's picture, with row 0 under the pointer where the menu puts it,
-  // is drawn and kept now, behind the intro's first frame: else the first
-  // menu frame draws it all, backdrop included, and stalls.
-  draw_menu_picture(0);
   play_intro(-25);
   enable_controls_card();
   // A recording replays with the cycle as it was recorded: older ones had none.
@@ -142,8 +138,8 @@ bool start_game(const GameOptions& options, std::string& error) {
 }
 
 void main_loop_pass() {
-  // The menu draws its own backdrop: it keeps it as one picture with its text.
-  if (GameState != kStateMenu) draw_backdrop(0, kFrameScanLevel);
+  // The menu draws its own backdrop.
+  if (GameState != kStateMenu) draw_backdrop(0);
   const int32_t state_before = GameState;
   switch (GameState) {
     case kStatePlaying:

@@ -22,7 +22,7 @@ int play_intro(int dy) {
   int frames = 0;
 
   do {
-    draw_backdrop(1, kSequenceScanLevel);
+    draw_backdrop(1);
     draw_scanlines(kSequenceScanLevel);
     SetColor(255, 255, 255);
     if (glasses_mode != 0) {

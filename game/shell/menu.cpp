@@ -11,7 +11,6 @@
 #include "game/shell/controls_card.h"
 #include "game/shell/game_world.h"
 #include "game/shell/globals.h"
-#include "game/shell/layer_key.h"
 #include "game/shell/saved_files.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
@@ -90,39 +89,13 @@ void draw_rows(int sel) {
   }
 }
 
-// Everything the backdrop, title, caption and rows depend on: they change
-// only when the pointer moves to another row or a setting changes.
-uint64_t menu_layer_key(int sel) {
-  layer_key key;
-  key.add(backdrop_layer_key(0, kFrameScanLevel));
-  key.add(sel >= 0 && sel < 5 ? sel : -1);
-  for (int row = 0; row < 5; ++row) key.add(std::string_view(row_text(row)));
-  key.add(std::string_view(version_caption));
-  key.add(GetDrawFont().get());
-  return key.value();
-}
-
 }  // namespace
 
-// Most menu frames only put the kept picture back and draw the pointer.
 void draw_menu_picture(int sel) {
-  // Leave the drawing state as the full drawing leaves it: the last row's.
-  const auto leave_rows_state = [sel] {
-    leave_backdrop_state(0);
-    SetBlend(BLEND_MASK);
-    const float s = row_scale(sel == 4);
-    SetDrawScale(s, s);
-    set_row_colour(sel == 4);
-  };
-  draw_kept_picture(
-      menu_layer_key(sel), kFrameScanLevel,
-      [sel] {
-        draw_backdrop(0, kFrameScanLevel);
-        draw_title_text();
-        draw_version();
-        draw_rows(sel);
-      },
-      leave_rows_state);
+  draw_backdrop(0);
+  draw_title_text();
+  draw_version();
+  draw_rows(sel);
 }
 
 namespace {

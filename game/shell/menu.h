@@ -9,8 +9,7 @@ void joystick_pointer();
 // Rows 0-4 exist; anything else selects nothing.
 int menu_selection();
 
-// The backdrop with the title, caption and rows over it for row `sel` lit,
-// put back from a kept layer while nothing they show has changed.
+// The backdrop with the title, caption and rows over it for row `sel` lit.
 void draw_menu_picture(int sel);
 
 // One frame of the menu: draws it over the backdrop (which it draws itself),

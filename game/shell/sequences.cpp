@@ -28,7 +28,7 @@ void finish_frame() {
 
 void death_sequence() {
   for (int frame = 0; frame < kDeathFrames; ++frame) {
-    draw_backdrop(0, kSequenceScanLevel);
+    draw_backdrop(0);
     Events events;
     step_without_ship(game_world, events);
     draw(game_world);
@@ -58,7 +58,7 @@ void game_over() {
     effects_channel->Stop();
   }
   do {
-    draw_backdrop(0, kSequenceScanLevel);
+    draw_backdrop(0);
     SetDrawScale(text.scale, text.scale);
     SetBlend(BLEND_ALPHA);
     SetAlpha(text.alpha);

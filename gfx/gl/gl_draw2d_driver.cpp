@@ -9,7 +9,6 @@
 
 #include "gfx/gl/gl_graphics_driver.h"
 #include "gfx/gl/gl_image_frame.h"
-#include "gfx/gl/gl_row_run.h"
 #include "gfx/pixmap.h"
 #include "platform/numeric.h"
 
@@ -64,38 +63,20 @@ float Reach(const TGLRecordState& r) {
   return r.line_width > 1.0f ? r.line_width : 1.0f;
 }
 
-// The lines and points held back, as draws: a run of scan lines as one.
+// The lines and points held back, as draws.
 void RecordHeld(TGLFrameState& st) {
   TGLHeldPrimitives& h = st.held;
   if (h.lines.empty() && h.points.empty()) return;
-  TGLRowRun run;
-  const unsigned char alpha = st.record.color[3];
-  if (st.record.line_width == 1.0f && alpha != 0 && GLFindRowRun(h.lines, h.points, run)) {
-    // Under the mask blend lines below half alpha fail the alpha test.
-    if (!(st.record.blend == BLEND_MASK && alpha < 128)) {
-      // Texel row 0 on the run's first row, row 1 on the next, and so on.
-      const int right = run.right + 1, bottom = run.top + 2 * run.rows - 1;
-      const float x0 = static_cast<float>(run.left), x1 = static_cast<float>(right);
-      const float y0 = static_cast<float>(run.top), y1 = static_cast<float>(bottom);
-      const float v1 = static_cast<float>(bottom - run.top) * 0.5f;
-      TGLVertex quad[4] = {At(x0, y0), At(x1, y0), At(x1, y1), At(x0, y1)};
-      for (TGLVertex& q : quad) q.u = 0.5f;
-      quad[2].v = quad[3].v = v1;
-      Record(st, Stamped(st, TGLDrawKind::kRowRun), quad, 4, 0.0f);
-    }
-  } else {
-    const float reach = Reach(st.record);
-    const TGLDraw line = Stamped(st, TGLDrawKind::kLine);
-    for (std::size_t i = 0; i + 3 < h.lines.size(); i += 4) {
-      const TGLVertex ends[2] = {At(h.lines[i], h.lines[i + 1]),
-                                 At(h.lines[i + 2], h.lines[i + 3])};
-      Record(st, line, ends, 2, reach);
-    }
-    const TGLDraw point = Stamped(st, TGLDrawKind::kPoint);
-    for (std::size_t i = 0; i + 1 < h.points.size(); i += 2) {
-      const TGLVertex at = At(h.points[i], h.points[i + 1]);
-      Record(st, point, &at, 1, reach);
-    }
+  const float reach = Reach(st.record);
+  const TGLDraw line = Stamped(st, TGLDrawKind::kLine);
+  for (std::size_t i = 0; i + 3 < h.lines.size(); i += 4) {
+    const TGLVertex ends[2] = {At(h.lines[i], h.lines[i + 1]), At(h.lines[i + 2], h.lines[i + 3])};
+    Record(st, line, ends, 2, reach);
+  }
+  const TGLDraw point = Stamped(st, TGLDrawKind::kPoint);
+  for (std::size_t i = 0; i + 1 < h.points.size(); i += 2) {
+    const TGLVertex at = At(h.points[i], h.points[i + 1]);
+    Record(st, point, &at, 1, reach);
   }
   h.lines.clear();
   h.points.clear();
@@ -404,6 +385,26 @@ int TGLDraw2DDriver::DrawPixmap(const std::shared_ptr<TPixmap>& pixmap, int x, i
       At(static_cast<float>(x), static_cast<float>(y)),
       At(static_cast<float>(x + rgba->width - 1), static_cast<float>(y + rgba->height - 1))};
   Record(st, d, corners, 2, 0.0f, hash);
+  return 0;
+}
+
+// One quad over a two-texel texture (gl_frame_painter.cpp): texel row 0 on
+// the first row, row 1 on the next, and so on.
+int TGLDraw2DDriver::DrawScanLines(int left, int top, int right, int bottom) {
+  TGLFrameState& st = *frame_;
+  const unsigned char alpha = st.record.color[3];
+  // The clear texel is told apart by its alpha.
+  if (alpha == 0) return -1;
+  RecordHeld(st);
+  // Under the mask blend lines below half alpha fail the alpha test.
+  if (st.record.blend == BLEND_MASK && alpha < 128) return 0;
+  const int rows = (bottom - top + 1) / 2;
+  const float x0 = static_cast<float>(left), x1 = static_cast<float>(right);
+  const float y0 = static_cast<float>(top), y1 = static_cast<float>(top + 2 * rows - 1);
+  TGLVertex quad[4] = {At(x0, y0), At(x1, y0), At(x1, y1), At(x0, y1)};
+  for (TGLVertex& q : quad) q.u = 0.5f;
+  quad[2].v = quad[3].v = static_cast<float>(2 * rows - 1) * 0.5f;
+  Record(st, Stamped(st, TGLDrawKind::kRowRun), quad, 4, 0.0f);
   return 0;
 }
 

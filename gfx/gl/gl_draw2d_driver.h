@@ -41,6 +41,7 @@ class TGLDraw2DDriver : public TDraw2DDriver {
                float origin_y) override;
   int DrawPixmap(const std::shared_ptr<TPixmap>& pixmap, int x, int y) override;
   std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int width, int height) override;
+  int DrawScanLines(int left, int top, int right, int bottom) override;
   // In gl_atlas_page.cpp.
   std::shared_ptr<TAtlasPage> CreateAtlasPage(int width, int height, int layers,
                                               int flags) override;

@@ -20,8 +20,8 @@ struct TGLRecordState {
 };
 
 // Lines and points drawn without blending in one colour are held back and
-// recorded together: their pixels do not depend on the order, and a run of
-// them (the scan lines: 240 lines, each with its end point) becomes one draw.
+// recorded together, lines first: their pixels do not depend on the order,
+// and runs of draws in one state are sent to GL as one batch.
 struct TGLHeldPrimitives {
   std::vector<float> lines, points;  // x, y pairs, pixel centres
 };

@@ -334,78 +334,62 @@ TEST_F(GLSurfaceTest, KeptBackLinesAndPointsLandAsIfDrawnOneByOne) {
   EXPECT_EQ(PixelAt(150, 175), (Rgb{20, 250, 120}));
 }
 
-// The runs above go out as one quad; anything else stays lines and points.
-TEST_F(GLSurfaceTest, OnlyEveryOtherRowRunsBecomeOneQuad) {
-  struct Case {
-    const char* what;
-    std::function<void()> draw;
-    bool one_quad;
+// Scan lines go out as one quad, with every pixel where a line a row, each
+// with its last pixel, would put it, in every blend.
+TEST_F(GLSurfaceTest, ScanLinesAreOneQuadWithTheLinesPixels) {
+  struct Rect {
+    int x, y, w, h;
   };
-  auto rows = [](int first, int last, float x0, float x1, int last_pixel = 1) {
-    return [=] {
-      for (int y = first; y <= last; y += 2)
-        DrawLine(x0, static_cast<float>(y), x1, static_cast<float>(y), last_pixel);
-    };
-  };
-  const std::vector<Case> cases = {
-      {"scan lines", rows(1, 479, 0, 639), true},
-      {"partial, right to left", rows(10, 40, 300, 20), true},
-      {"beyond the edges", rows(3, 9, -50, 700), true},
-      {"one row", rows(3, 3, 0, 639), false},
-      {"without last pixels", rows(1, 9, 0, 639, 0), false},
-      {"rows not two apart",
-       [] {
-         DrawLine(0, 1, 639, 1, 1);
-         DrawLine(0, 4, 639, 4, 1);
-       },
-       false},
-      {"spans differ",
-       [] {
-         DrawLine(0, 1, 639, 1, 1);
-         DrawLine(0, 3, 638, 3, 1);
-       },
-       false},
-      {"going up",
-       [] {
-         DrawLine(0, 3, 639, 3, 1);
-         DrawLine(0, 1, 639, 1, 1);
-       },
-       false},
-      {"slanted",
-       [=] {
-         rows(1, 7, 0, 639)();
-         DrawLine(0, 9, 639, 10, 1);
-       },
-       false},
-      {"off the pixel centres",
-       [=] {
-         SetDrawOrigin(0, 0.5f);
-         rows(1, 7, 0, 639)();
-         SetDrawOrigin(0, 0);
-       },
-       false},
-  };
-  for (const Case& c : cases) {
+  const Rect rects[] = {{0, 1, 640, 479}, {17, 130, 384, 21}, {-30, 3, 700, 9}, {600, 470, 80, 20}};
+  for (const Rect& r : rects) {
     int polygons = 0, others = 0;
-    for (const Fed& f : Feedback(c.draw)) (f.token == GL_POLYGON_TOKEN ? polygons : others) += 1;
-    if (c.one_quad) {
-      // Two triangles, a few more where clipped.
-      EXPECT_GE(polygons, 1) << c.what;
-      EXPECT_LE(polygons, 4) << c.what;
-      EXPECT_EQ(others, 0) << c.what;
-    } else {
-      EXPECT_EQ(polygons, 0) << c.what;
-      EXPECT_GT(others, 0) << c.what;
+    for (const Fed& f : Feedback([&] { DrawScanLines(r.x, r.y, r.w, r.h); }))
+      (f.token == GL_POLYGON_TOKEN ? polygons : others) += 1;
+    EXPECT_GE(polygons, 1) << r.x;
+    EXPECT_LE(polygons, 4) << r.x;
+    EXPECT_EQ(others, 0) << r.x;
+  }
+  const struct {
+    int blend;
+    float alpha;
+  } styles[] = {
+      {BLEND_SOLID, 1}, {BLEND_MASK, 1}, {BLEND_MASK, 0.4f}, {BLEND_ALPHA, 0.6f}, {BLEND_LIGHT, 1}};
+  for (const auto& style : styles) {
+    for (const Rect& r : rects) {
+      SCOPED_TRACE(testing::Message() << "blend " << style.blend << ", alpha " << style.alpha
+                                      << ", at " << r.x << "," << r.y);
+      const auto draw = [&](bool as_scan_lines) {
+        SetBlend(BLEND_SOLID);
+        SetClsColor(40, 60, 90);
+        Cls();
+        SetBlend(style.blend);
+        SetAlpha(style.alpha);
+        SetColor(200, 100, 50);
+        if (as_scan_lines) {
+          DrawScanLines(r.x, r.y, r.w, r.h);
+        } else {
+          for (int y = r.y; y < r.y + r.h; y += 2)
+            DrawLine(static_cast<float>(r.x), static_cast<float>(y),
+                     static_cast<float>(r.x + r.w - 1), static_cast<float>(y), 1);
+        }
+        SetAlpha(1);
+        return GrabPixmap(0, 0, 640, 480);
+      };
+      const auto lines = draw(false), scan_lines = draw(true);
+      int differing = 0;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+          differing += lines->ReadPixel(x, y) != scan_lines->ReadPixel(x, y);
+      EXPECT_EQ(differing, 0);
     }
   }
 }
 
-// The run's texture belongs to the graphics it was made in.
-TEST_F(GLSurfaceTest, RowRunsDrawAfterAReopenInTheNewColour) {
+// The scan-line texture belongs to the graphics it was made in.
+TEST_F(GLSurfaceTest, ScanLinesDrawAfterAReopenInTheNewColour) {
   auto scan_lines = [](int r, int g, int b) {
     SetColor(r, g, b);
-    for (int y = 1; y < 480; y += 2)
-      DrawLine(0, static_cast<float>(y), 639, static_cast<float>(y), 1);
+    DrawScanLines(0, 1, 640, 479);
   };
   scan_lines(5, 5, 5);
   EXPECT_EQ(PixelAt(320, 1), (Rgb{5, 5, 5}));
