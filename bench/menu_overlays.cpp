@@ -1,5 +1,5 @@
 // What the overlays of a flat menu frame cost through the engine: the
-// backdrop layer alone, then with the scan lines, the title banner, or both,
+// backdrop alone, then with the scan lines, the title banner, or both,
 // as the game draws them. Each frame ends in a pixel read, which waits for
 // the software rasterizer's threads; the figures are wall time and the
 // process's CPU time per frame, the best of several rounds taken in turns.
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   GameState = kStateMenu;
 
   const std::vector<Case> cases = {
-      {"backdrop layer", false, false},
+      {"backdrop", false, false},
       {"+ scan lines", true, false},
       {"+ title banner", false, true},
       {"+ scan lines + title", true, true},
