@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/shell/backdrop.h"
 #include "game/shell/controls_card.h"
+#include "game/shell/demo.h"
 #include "game/shell/game_records.h"
 #include "game/shell/globals.h"
 #include "gfx/draw2d.h"
@@ -68,6 +70,36 @@ void draw_centred(const std::string& text, float scale, float y) {
   DrawString(text, 320 - MeasureTextWidth(text) * scale / 2, y);
 }
 
+void draw_hint() {
+  constexpr float kScale = 0.8f;
+  SetColor(60, 60, 100);
+  SetDrawScale(kScale, kScale);
+  DrawString(kHint, 322 - MeasureTextWidth(kHint) * kScale / 2, 436);
+  SetColor(250, 250, 60);
+  draw_centred(kHint, kScale, 436);
+}
+
+// The next demo in turn, started and its first frame drawn; false when
+// there is none to show.
+bool next_demo() {
+  static size_t turn = 0;
+  const std::vector<std::string> paths = demo_paths();
+  for (size_t tried = 0; tried < paths.size(); ++tried) {
+    if (!begin_demo(paths[turn++ % paths.size()])) continue;
+    demo_frame();
+    return true;
+  }
+  return false;
+}
+
+void draw_demo_caption() {
+  SetBlend(BLEND_MASK);
+  SetAlpha(1);
+  SetColor(250, 250, 60);
+  draw_centred("DEMO", 1, 412);
+  draw_hint();
+}
+
 void leave_menu_state() {
   // As the menu's pointer leaves it, so the heads-up display looks the same.
   SetDrawScale(1, 1);
@@ -76,9 +108,16 @@ void leave_menu_state() {
   SetBlend(BLEND_MASK);
 }
 
+AttractStep demo_shown() {
+  draw_demo_caption();
+  leave_menu_state();
+  return AttractStep::kShowing;
+}
+
 }  // namespace
 
 void enable_attract_mode(bool on) {
+  end_demo();
   enabled = on;
   idle_wait = kAttractIdleFrames;
   show_time = kHallOfFameShowFrames;
@@ -119,6 +158,7 @@ AttractStep attract_frame() {
     if (touched) {
       // Back to the menu this very frame; the input that ended the cycle
       // does nothing there.
+      end_demo();
       showing = false;
       idle_frames = 0;
       ClearKeyState();
@@ -126,7 +166,14 @@ AttractStep attract_frame() {
       for (int button = 0; button < kJoystickButtons; ++button) JoystickHitCount(button, 0);
       return AttractStep::kEnded;
     }
-    if (++shown_frames >= show_time) {
+    if (demo_playing()) {
+      if (demo_frame()) return demo_shown();
+      // Between demos the hall of fame.
+      end_demo();
+      shown_frames = 0;
+      shown_table = load_hall_of_fame();
+    } else if (++shown_frames >= show_time) {
+      if (next_demo()) return demo_shown();
       showing = false;
       idle_frames = 0;
       return AttractStep::kOff;
@@ -135,6 +182,7 @@ AttractStep attract_frame() {
     idle_frames = touched ? 0 : idle_frames + 1;
     if (idle_frames < idle_wait) return AttractStep::kOff;
     showing = true;
+    if (next_demo()) return demo_shown();
     shown_frames = 0;
     shown_table = load_hall_of_fame();
   }
@@ -170,9 +218,5 @@ void draw_hall_of_fame(const HallOfFame& table) {
     draw_shadowed(e.name, 420, y);
   }
   // Above the moon, which would swallow it.
-  SetColor(60, 60, 100);
-  SetDrawScale(kScale, kScale);
-  DrawString(kHint, 322 - MeasureTextWidth(kHint) * kScale / 2, 436);
-  SetColor(250, 250, 60);
-  draw_centred(kHint, kScale, 436);
+  draw_hint();
 }

@@ -9,6 +9,7 @@
 #include "game/shell/audio_cues.h"
 #include "game/shell/backdrop.h"
 #include "game/shell/controls_card.h"
+#include "game/shell/demo.h"
 #include "game/shell/display_keys.h"
 #include "game/shell/frame.h"
 #include "game/shell/game_records.h"
@@ -193,6 +194,7 @@ void main_loop() {
 }
 
 void exit_path() {
+  end_demo();
   for (const auto& channel : {music_channel, effects_channel}) {
     if (channel && channel->Playing()) channel->Stop();
   }

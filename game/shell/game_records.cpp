@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "game/shell/demo.h"
 #include "game/shell/file_locations.h"
 #include "game/shell/frame.h"
 #include "game/shell/game_world.h"
@@ -67,7 +68,8 @@ void finish_game() {
   game.start_frame = game_start_frame;
   if (!makes_hall_of_fame(load_hall_of_fame(), game.score)) return;
   const ReplayLog recording = recording_up_to_now(*session_log);
-  save_finished_game(game, &recording);
+  const ReplayLog demo = cut_recording(*session_log, noted_game_start(), frames_presented());
+  save_finished_game(game, &recording, noted_game_start().frame >= 0 ? &demo : nullptr);
 }
 
 }  // namespace
@@ -116,7 +118,7 @@ std::string game_recording_path(const std::string& recording) {
   return game_files.save_dir + "/" + kGameRecordingsDir + "/" + recording;
 }
 
-int save_finished_game(HallOfFameEntry game, const ReplayLog* recording) {
+int save_finished_game(HallOfFameEntry game, const ReplayLog* recording, const ReplayLog* demo) {
   // Written first, under a name of its own; removed again if the game does
   // not stay.
   game.recording.clear();
@@ -127,6 +129,10 @@ int save_finished_game(HallOfFameEntry game, const ReplayLog* recording) {
     std::string error;
     if (write_replay(game_recording_path(name), *recording, error)) {
       game.recording = name;
+      // Without its demo the game is still kept; the cycle just skips it.
+      if (demo && !write_replay(game_recording_path(demo_name(name)), *demo, error)) {
+        std::fprintf(stderr, "Quasarok 3D: cannot keep the game's demo (%s)\n", error.c_str());
+      }
     } else {
       std::fprintf(stderr, "Quasarok 3D: cannot keep the game's recording (%s)\n", error.c_str());
     }
@@ -163,6 +169,7 @@ int save_finished_game(HallOfFameEntry game, const ReplayLog* recording) {
     if (!gone.recording.empty() && !still_used && is_recording_name(gone.recording)) {
       std::error_code ignored;
       std::filesystem::remove(game_recording_path(gone.recording), ignored);
+      std::filesystem::remove(game_recording_path(demo_name(gone.recording)), ignored);
     }
   }
   return kept ? static_cast<int>(place - table.begin()) : -1;

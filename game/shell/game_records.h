@@ -34,8 +34,11 @@ std::string game_recording_path(const std::string& recording);
 // game another copy saved meanwhile stays; when the game stays in the ten,
 // `recording` (the session up to the game's end) is written first. The
 // recordings of games that left the table are removed. A table that cannot
-// be read is never written over. Returns the game's place (0 = best) or -1.
-int save_finished_game(HallOfFameEntry game, const ReplayLog* recording);
+// be read is never written over. The game's `demo`, when given, is kept
+// beside its recording and goes with it. Returns the game's place (0 = best)
+// or -1.
+int save_finished_game(HallOfFameEntry game, const ReplayLog* recording,
+                       const ReplayLog* demo = nullptr);
 
 // Today's date as the table keeps it, YYYY-MM-DD in local time.
 std::string today();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/shell/assets.h"
+#include "game/shell/demo.h"
 #include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "gfx/draw2d.h"
@@ -24,21 +25,22 @@ void shadowed_text(const std::string& text, float x) {
 
 void draw_hud() {
   SetBlend(BLEND_MASK);
+  const World& world = demo_playing() ? demo_world() : game_world;
 
-  shadowed_text("Score " + IntToString(game_world.player.score), 4);
+  shadowed_text("Score " + IntToString(world.player.score), 4);
 
-  const std::string best = "Best " + IntToString(game_world.player.best_sc);
+  const std::string best = "Best " + IntToString(world.player.best_sc);
   shadowed_text(best, static_cast<float>(320 - MeasureTextWidth(best) / 2));
 
-  const std::string level = "Level " + IntToString(game_world.player.level);
+  const std::string level = "Level " + IntToString(world.player.level);
   shadowed_text(level, static_cast<float>(637 - MeasureTextWidth(level)));
 
   SetColor(255, 255, 255);
 
   // The ship in play is not counted: only the reserve is shown.
-  if (GameState == kStatePlaying && game_world.player.lives > 1) {
+  if ((GameState == kStatePlaying || demo_playing()) && world.player.lives > 1) {
     SetDrawScale(0.7f, 0.5f);
-    for (int i = 1; i <= game_world.player.lives - 1; ++i) {
+    for (int i = 1; i <= world.player.lives - 1; ++i) {
       const auto x = static_cast<float>(10 + 20 * (i - 1));
       SetColor(100, 100, 200);
       DrawImageFrame(img_ship, x, 472, 0);

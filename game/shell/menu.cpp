@@ -9,6 +9,7 @@
 #include "game/shell/audio_cues.h"
 #include "game/shell/backdrop.h"
 #include "game/shell/controls_card.h"
+#include "game/shell/demo.h"
 #include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/shell/saved_files.h"
@@ -123,6 +124,7 @@ void click(int sel) {
         resume_game();
         if (game_world.ufo_active) start_ufo_loop();
       } else {
+        note_game_start();
         new_game(game_world);
         GameState = kStatePlaying;
         music_channel->Stop();
