@@ -1,7 +1,9 @@
 #pragma once
 // The attract cycle: after kAttractIdleFrames frames without input on the
-// start menu (not the pause menu), the hall of fame shows for a few seconds
-// with the hint "F1 controls · F11 full screen", then the menu again. Any
+// start menu (not the pause menu), the demos of the hall-of-fame games play
+// in turn, captioned "DEMO", with the hall of fame for a few seconds between
+// them; with no demo to show, the hall of fame shows once, then the menu
+// again. Both carry the hint "F1 controls · F11 full screen". Any
 // key, click, pointer or wheel move, pad button or stick movement returns to
 // the start menu at once, exactly as it was, and does nothing else. It saves
 // nothing.

@@ -40,7 +40,7 @@ struct DemoRun {
   int poll = 0;
   size_t next_event = 0;
   DemoKeys keys;
-  int dying = -1;  // frames into the death sequence; -1: the ship is in play
+  int dying = -1;            // frames into the death sequence; -1: the ship is in play
   int32_t random_state = 0;  // the player's run's, put back at the end
 };
 
@@ -197,7 +197,7 @@ bool demo_frame() {
   }
   draw(world);
   ++run.frame;
-  return on && run.frame <= run.log.end_frame;
+  return on && run.frame < run.log.end_frame;
 }
 
 void end_demo() {

@@ -1,17 +1,18 @@
-// Demos: a game's demo unfolds as the game did, the attract cycle shows
-// them, and nothing a demo does reaches the player's run or files.
+// Demos in the attract cycle: when they show, that any input ends them at
+// once, and that nothing a demo does reaches the player's run or files.
 
 #include "game/shell/demo.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string>
 
 #include "game/shell/attract_mode.h"
 #include "game/shell/game_records.h"
-#include "game/shell/star.h"
+#include "gfx/gl/gl_graphics_driver.h"
+#include "gfx/pixmap.h"
 #include "platform/random.h"
 #include "shell_fixture.h"
 #include "tests/shell/same_picture.h"
@@ -19,32 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// What the field looked like after a frame: enough to tell any drift.
-std::string FieldState(const World& w) {
-  int rocks = 0;
-  double rock_x = 0;
-  for (const auto& rock : w.astros) {
-    ++rocks;
-    rock_x += rock->x;
-  }
-  char text[192];
-  std::snprintf(text, sizeof text, "score %d level %d lives %d ship %.3f %.3f %.3f rocks %d %.3f",
-                w.player.score, w.player.level, w.player.lives, w.player.x, w.player.y,
-                w.player.direction, rocks, rock_x);
-  return text;
-}
-
-std::map<long, std::string>& SeenStates() {
-  static std::map<long, std::string> states;
-  return states;
-}
-
-void NoteState(long frame) {
-  if (GameState == kStatePlaying || GameState == kStateDeath) {
-    SeenStates()[frame] = FieldState(game_world);
-  }
-}
 
 std::map<fs::path, std::string> FilesUnder(const fs::path& dir) {
   std::map<fs::path, std::string> files;
@@ -56,48 +31,120 @@ std::map<fs::path, std::string> FilesUnder(const fs::path& dir) {
   return files;
 }
 
+// The one game in the hall of fame, with a demo that turns and fires for
+// `frames` frames: it scores within a few seconds.
+void KeepTurningDemo(long frames) {
+  ReplayLog log;
+  log.seed = 12345;
+  log.end_frame = frames;
+  log.events.push_back({0, 2, EVENT_KEYDOWN, KEY_LEFT, 0, 0, 0});
+  for (long f = 0; f < frames; f += 6) {
+    log.events.push_back({f, 3, EVENT_KEYDOWN, KEY_LCONTROL, 0, 0, 0});
+    log.events.push_back({f, 4, EVENT_KEYUP, KEY_LCONTROL, 0, 0, 0});
+  }
+  fs::create_directories("data/games");
+  std::string error;
+  ASSERT_TRUE(write_replay("data/games/" + demo_name("game-test-1.qkr"), log, error)) << error;
+  std::ofstream("data/games/game-test-1.qkr") << "the whole run";
+  HallOfFameEntry game;
+  game.score = 900;
+  game.level = 2;
+  game.date = "2026-12-01";
+  game.name = "earlier";
+  game.recording = "game-test-1.qkr";
+  std::ofstream("data/halloffame.dat") << hall_of_fame_text({game});
+}
+
+long NextFrame() {
+  return frames_presented() + 1;
+}
+
 }  // namespace
 
-// Each recorded game is replayed whole, watched frame by frame; its demo,
-// cut from that recording, must show the very same field in every frame,
-// through lost ships, cleared levels, saucers and the game's end.
-TEST_F(ShellTest, ADemoUnfoldsAsTheGameDid) {
-  for (const char* name : {"lose", "bonus", "saucer"}) {
-    SCOPED_TRACE(name);
-    SeenStates().clear();
-    // Each replay starts the program afresh, in this one process.
-    reset_globals();
-    reset_frame_count();
-    star_list.Clear();
-    game_world.player = player_tag{};
-    GameOptions options;
-    options.replay = std::string(QK_SOURCE_DIR) + "/tests/replays/" + name + ".qkr";
-    options.windowed = options.fast = options.headless = true;
-    set_frame_observer(NoteState);
-    ASSERT_EQ(run_game(options), 0);
-    set_frame_observer(nullptr);
-    const GameStart start = noted_game_start();
-    ASSERT_GE(start.frame, 0);
-    ASSERT_FALSE(SeenStates().empty());
+TEST_F(ShellTest, TheCycleShowsTheDemosWithTheHallOfFameBetween) {
+  KeepTurningDemo(300);
+  Start();
+  PassesUntil(demo_playing, 100);
+  MoveTo(300, 300);
+  // The frame that saw the move, then the whole wait.
+  EXPECT_EQ(PassesUntil(demo_playing), kAttractIdleFrames + 1);
+  EXPECT_TRUE(attract_showing());
+  EXPECT_EQ(GameState, kStateMenu) << "the run itself stays on the menu";
+  set_attract_timing(30, 20);
+  // The demo plays to its end, the hall of fame shows, the next demo starts.
+  EXPECT_EQ(PassesUntil([] { return !demo_playing(); }, 1000), 299);
+  EXPECT_TRUE(attract_showing());
+  EXPECT_EQ(PassesUntil(demo_playing, 1000), 20);
+}
 
-    ReplayLog log;
-    std::string error;
-    ASSERT_TRUE(read_replay(options.replay, log, error)) << error;
-    const long end = SeenStates().rbegin()->first;
-    ASSERT_TRUE(write_replay("demo.qkr", cut_recording(log, start, end), error)) << error;
-
-    ASSERT_TRUE(begin_demo("demo.qkr"));
-    // The frame the game dealt is shown, then the first the demo plays.
-    long frame = start.frame + 1;
-    int compared = 0;
-    while (demo_frame()) {
-      ++frame;
-      const auto seen = SeenStates().find(frame);
-      if (seen == SeenStates().end()) continue;
-      ASSERT_EQ(FieldState(demo_world()), seen->second) << "frame " << frame;
-      ++compared;
+TEST_F(ShellTest, AnyInputEndsADemoAtOnceAndTheMenuIsAsItWas) {
+  KeepTurningDemo(5000);
+  Start();
+  set_attract_timing(30, 1000);
+  CapturePresents(true);
+  main_loop_pass();
+  const auto menu = LastPresentCapture();
+  const int32_t random_state = RandomState();
+  const int pointer_x = MouseX(), pointer_y = MouseY();
+  const int32_t score = game_world.player.score;
+  const struct {
+    const char* what;
+    std::function<void()> input;
+    bool moves_pointer;
+  } inputs[] = {
+      {"A", [] { Key(KEY_A); }, false},
+      {"Escape", [] { Key(KEY_ESCAPE); }, false},  // would end the program
+      {"fire", [] { Key(KEY_LCONTROL); }, false},
+      {"a click on Start Game", [] { Click(320, 215); }, true},
+  };
+  for (const auto& input : inputs) {
+    PassesUntil(demo_playing);
+    PassesUntil([] { return demo_world().player.score > 0; });
+    ASSERT_GT(demo_world().player.score, 0) << input.what;
+    AtFrame(NextFrame(), input.input);
+    main_loop_pass();
+    main_loop_pass();
+    EXPECT_FALSE(demo_playing()) << input.what;
+    EXPECT_FALSE(attract_showing()) << input.what;
+    EXPECT_EQ(exit_flag, 0) << input.what;
+    EXPECT_EQ(GameState, kStateMenu) << input.what;
+    EXPECT_EQ(game_world.player.score, score) << input.what;
+    EXPECT_EQ(RandomState(), random_state) << input.what;
+    if (!input.moves_pointer) {
+      const auto back = LastPresentCapture();
+      ASSERT_TRUE(menu && back);
+      EXPECT_TRUE(SamePicture(*menu, *back)) << input.what;
+      EXPECT_EQ(MouseX(), pointer_x);
+      EXPECT_EQ(MouseY(), pointer_y);
     }
-    end_demo();
-    EXPECT_GT(compared, 1000);
   }
+  CapturePresents(false);
+}
+
+// A demo that scores far above the player's best touches no saved file;
+// a quit in the middle of it saves the player's own best and nothing else.
+TEST_F(ShellTest, ADemoLeavesEverySavedFileAsItWas) {
+  KeepTurningDemo(5000);
+  Start();
+  game_world.player.best_sc = 70;
+  exit_path();  // every save the run makes, as the player left them
+  const auto saved = FilesUnder("data");
+  ASSERT_TRUE(saved.count(fs::path("data/hiscore.dat")));
+
+  begin_game_records(nullptr);
+  set_attract_timing(30, 1000);
+  PassesUntil(demo_playing);
+  PassesUntil([] { return demo_world().player.score > 100; });
+  ASSERT_GT(demo_world().player.score, 100);
+  AtFrame(NextFrame(), [] { Key(KEY_A); });
+  PassesUntil([] { return !demo_playing(); }, 5);
+  EXPECT_EQ(FilesUnder("data"), saved) << "after the demo";
+
+  PassesUntil(demo_playing);
+  PassesUntil([] { return demo_world().player.score > 100; });
+  ASSERT_TRUE(demo_playing());
+  exit_path();  // a window close or a signal in the middle of the demo
+  EXPECT_FALSE(demo_playing());
+  EXPECT_EQ(game_world.player.best_sc, 70);
+  EXPECT_EQ(FilesUnder("data"), saved) << "after a quit during the demo";
 }

@@ -4,10 +4,12 @@
 
 #include "game/shell/game_records.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "game/shell/demo.h"
 #include "game/shell/replay_file.h"
 #include "shell_fixture.h"
 
@@ -75,6 +77,24 @@ TEST_F(ShellTest, AGameQuitFromThePauseMenuIsSavedWithItsRecording) {
   EXPECT_EQ(log.events.back().id, EVENT_APPTERMINATE);
   EXPECT_EQ(log.events.back().frame, ended);
 
+  // Its demo beside it starts at the deal and holds the game's input: the
+  // Escape that paused, not the click that started it.
+  ReplayLog demo;
+  ASSERT_TRUE(read_replay(game_recording_path(demo_name(table[0].recording)), demo, error))
+      << error;
+  EXPECT_EQ(demo.seed, noted_game_start().random_state);
+  EXPECT_EQ(demo.end_frame, ended - started);
+  const auto has = [&](int32_t id, int32_t data) {
+    return std::any_of(demo.events.begin(), demo.events.end(),
+                       [&](const ReplayEvent& e) { return e.id == id && e.data == data; });
+  };
+  EXPECT_TRUE(has(EVENT_KEYDOWN, KEY_ESCAPE));
+  EXPECT_EQ(std::count_if(demo.events.begin(), demo.events.end(),
+                          [](const ReplayEvent& e) { return e.id == EVENT_MOUSEDOWN; }),
+            1)
+      << "only the click on Quit Current Game";
+  EXPECT_FALSE(demo.attract);
+
   // A game of no score is no entry.
   AtFrame(frames_presented() + 1, [] { Click(320, 215); });
   PassesUntil([] { return GameState == kStatePlaying; }, 5);
@@ -92,21 +112,24 @@ TEST_F(ShellTest, AGameThatLeavesTheTenTakesItsRecordingAlong) {
   recording.end_frame = 10;
   HallOfFameEntry game = Game(250);
   game.name = "new";
-  EXPECT_EQ(save_finished_game(game, &recording), 8);
+  std::ofstream("data/games/" + demo_name("game-old-1.qkr")) << "its demo";
+  EXPECT_EQ(save_finished_game(game, &recording, &recording), 8);
 
   const HallOfFame table = load_hall_of_fame();
   ASSERT_EQ(table.size(), 10u);
   EXPECT_EQ(table[8].name, "new");
   EXPECT_EQ(table[9].score, 200);
   EXPECT_TRUE(fs::exists(game_recording_path(table[8].recording)));
+  EXPECT_TRUE(fs::exists(game_recording_path(demo_name(table[8].recording))));
   EXPECT_FALSE(fs::exists("data/games/game-old-1.qkr")) << "the 100 left the table";
+  EXPECT_FALSE(fs::exists("data/games/" + demo_name("game-old-1.qkr"))) << "with its demo";
   for (int i = 2; i <= 10; ++i) {
     EXPECT_TRUE(fs::exists("data/games/game-old-" + std::to_string(i) + ".qkr")) << i;
   }
 
   // One that does not make it leaves no recording behind.
   const auto files_before = std::distance(fs::directory_iterator("data/games"), {});
-  EXPECT_EQ(save_finished_game(Game(150), &recording), -1);
+  EXPECT_EQ(save_finished_game(Game(150), &recording, &recording), -1);
   EXPECT_EQ(std::distance(fs::directory_iterator("data/games"), {}), files_before);
 }
 
