@@ -1,5 +1,6 @@
 #include "game/shell/demo.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "game/shell/audio_cues.h"
 #include "game/shell/audio_director.h"
 #include "game/shell/backdrop.h"
+#include "game/shell/file_locations.h"
 #include "game/shell/frame.h"
 #include "game/shell/game_records.h"
 #include "game/shell/game_world.h"
@@ -150,6 +152,17 @@ std::vector<std::string> demo_paths() {
     std::error_code ignored;
     if (std::filesystem::is_regular_file(path, ignored)) paths.push_back(path);
   }
+  if (!paths.empty()) return paths;
+  // Until then, those shipped with the program.
+  std::error_code error;
+  const auto shipped = std::filesystem::path(game_files.data_dir) / kShippedDemosDir;
+  for (const auto& entry : std::filesystem::directory_iterator(shipped, error)) {
+    std::error_code ignored;
+    if (entry.path().extension() == ".qkr" && entry.is_regular_file(ignored)) {
+      paths.push_back(entry.path().string());
+    }
+  }
+  std::sort(paths.begin(), paths.end());
   return paths;
 }
 

@@ -36,7 +36,12 @@ ReplayLog cut_recording(const ReplayLog& session, const GameStart& start, long e
 // Where the demo of a game's recording is kept, beside it.
 std::string demo_name(const std::string& recording);
 
-// The demos the cycle shows, in turn: those of the hall-of-fame games.
+// Demos shipped with the program, made by tools/replaymaker, in the data
+// directory.
+inline constexpr const char* kShippedDemosDir = "demos";
+
+// The demos the cycle shows, in turn: those of the hall-of-fame games, else
+// the shipped ones.
 std::vector<std::string> demo_paths();
 
 // Starts the demo at `path`; false when it cannot be read.

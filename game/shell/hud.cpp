@@ -29,7 +29,8 @@ void draw_hud() {
 
   shadowed_text("Score " + IntToString(world.player.score), 4);
 
-  const std::string best = "Best " + IntToString(world.player.best_sc);
+  // The player's own best, which a demo never changes.
+  const std::string best = "Best " + IntToString(game_world.player.best_sc);
   shadowed_text(best, static_cast<float>(320 - MeasureTextWidth(best) / 2));
 
   const std::string level = "Level " + IntToString(world.player.level);

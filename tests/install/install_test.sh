@@ -37,6 +37,9 @@ expected_files() {
   for s in shoot astrohit stage bonus cloak thrust ufoloop t_track p_track; do
     echo share/games/quasarok-3d/$s.ogg
   done
+  for d in bonus saucer; do
+    echo share/games/quasarok-3d/demos/$d.qkr
+  done
   echo share/applications/$id.desktop
   for size in 48 64 128 256; do
     echo share/icons/hicolor/${size}x$size/apps/$id.png

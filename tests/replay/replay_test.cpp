@@ -68,7 +68,7 @@ TEST_P(RecordedGame, ReplaysToTheRecordedFinalState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordedGame,
-                         ::testing::Values("lose", "bonus", "saucer", "pause", "attract",
+                         ::testing::Values("lose", "bonus", "saucer", "pause", "attract", "demo",
                                            "stereo"));
 
 // Damage frames repaint and present only what changed, on a surface that

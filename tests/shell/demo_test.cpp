@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game/shell/attract_mode.h"
 #include "game/shell/game_records.h"
@@ -60,6 +61,17 @@ long NextFrame() {
 }
 
 }  // namespace
+
+TEST_F(ShellTest, TheHallOfFameGamesDemosComeBeforeTheShippedOnes) {
+  EXPECT_TRUE(demo_paths().empty());
+  fs::create_directories("data/demos");
+  for (const char* name : {"b.qkr", "a.qkr", "notes.txt"}) {
+    std::ofstream("data/demos/" + std::string(name)) << "a demo";
+  }
+  EXPECT_EQ(demo_paths(), (std::vector<std::string>{"data/demos/a.qkr", "data/demos/b.qkr"}));
+  KeepTurningDemo(300);
+  EXPECT_EQ(demo_paths(), std::vector<std::string>{"data/games/" + demo_name("game-test-1.qkr")});
+}
 
 TEST_F(ShellTest, TheCycleShowsTheDemosWithTheHallOfFameBetween) {
   KeepTurningDemo(300);

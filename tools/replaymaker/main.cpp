@@ -1,17 +1,22 @@
 // Plays one scripted game headless and records it:
-//   qk_replaymaker SCENARIO OUT.qkr
+//   qk_replaymaker SCENARIO OUT.qkr [DEMO.qkr]
+// With DEMO, the game's demo (as the hall of fame keeps it) is written there
+// too: the shipped demos in assets/demos are made so.
 // Scenarios: lose (rams asteroids until the game is over), bonus (clears the
 // first level), saucer (shoots a saucer), pause (pauses and resumes), stereo
 // (every pair of glasses in the menu, then plays and pauses with glasses on
-// and changes them while paused).
+// and changes them while paused), demo (waits on the menu until a shipped
+// demo has scored, ends it with a fire press, then plays a little).
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "game/shell/demo.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
+#include "game/shell/game_records.h"
 #include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "tools/replaymaker/autopilot.h"
@@ -45,9 +50,31 @@ void stereo_step(long frame) {
   if (frame == 460) leave_soon(frame, 1);
 }
 
+long demo_ended_at = -1;
+
+// Fire, which in a demo only returns to the menu, then a game of its own.
+void demo_step(long frame) {
+  if (frame == 1) Autopilot::tap(SDL_SCANCODE_ESCAPE);  // skip the intro
+  if (demo_ended_at < 0) {
+    if (demo_playing() && demo_world().player.score > 0) {
+      Autopilot::tap(SDL_SCANCODE_LCTRL);
+      demo_ended_at = frame;
+    }
+    if (frame > 20000) leave_soon(frame, 1);
+    return;
+  }
+  if (frame == demo_ended_at + 30) Autopilot::click(320, 215);  // Start Game
+  if (frame > demo_ended_at + 32) pilot.fly(/*cloak=*/true, /*hunt_saucer=*/false);
+  if (frame == demo_ended_at + 400) leave_soon(frame, 1);
+}
+
 void step(long frame) {
   if (scenario == "stereo" && finish_at < 0) {
     stereo_step(frame);
+    return;
+  }
+  if (scenario == "demo" && finish_at < 0) {
+    demo_step(frame);
     return;
   }
   if (frame == 1) Autopilot::tap(SDL_SCANCODE_ESCAPE);  // skip the intro
@@ -89,10 +116,12 @@ void step(long frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: qk_replaymaker lose|bonus|saucer|pause|stereo OUT.qkr\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr,
+                 "usage: qk_replaymaker lose|bonus|saucer|pause|stereo|demo OUT.qkr [DEMO.qkr]\n");
     return 2;
   }
+  const std::string demo_out = argc == 4 ? std::filesystem::absolute(argv[3]).string() : "";
   scenario = argv[1];
   GameOptions options;
   options.windowed = options.fast = options.headless = true;
@@ -106,7 +135,20 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "data");
   std::filesystem::current_path(dir);
+  if (scenario == "demo") {
+    std::filesystem::copy(QK_DEMOS_DIR, dir / "data" / kShippedDemosDir);
+  }
 
   set_frame_observer(step);
-  return run_game(options);
+  const int status = run_game(options);
+  if (status != 0 || demo_out.empty()) return status;
+  const HallOfFame table = load_hall_of_fame();
+  std::error_code error;
+  if (table.empty() ||
+      !std::filesystem::copy_file(game_recording_path(demo_name(table[0].recording)), demo_out,
+                                  std::filesystem::copy_options::overwrite_existing, error)) {
+    std::fprintf(stderr, "qk_replaymaker: the game left no demo\n");
+    return 1;
+  }
+  return 0;
 }
