@@ -188,7 +188,7 @@ bool begin_demo(const std::string& path) {
 bool demo_frame() {
   if (!run.playing) return false;
   World& world = *run.world;
-  draw_backdrop(0, kFrameScanLevel);
+  draw_backdrop(0);
   Events events;
   bool on = true;
   run.poll = kPollsBeforeStep;
