@@ -110,25 +110,23 @@ TEST_F(DamageFramesTest, EveryFrameIsTheFrameRepaintedWhole) {
   Flip(0);
   for (int step = 1; step < static_cast<int>(texts.size()); ++step) {
     SCOPED_TRACE(step);
-    DrawScene(step, texts[static_cast<std::size_t>(step)]);
-    if (step == 4) {
-      SetDrawViewport(200, 150, 90, 40);
-      SetColor(0, 90, 200);
-      DrawRect(180, 140, 200, 100);
-      SetDrawViewport(0, 0, 640, 480);
-    }
+    // The same frame is drawn twice: once as damage, once repainted whole.
+    const auto draw_step = [&] {
+      DrawScene(step, texts[static_cast<std::size_t>(step)]);
+      if (step == 4) {
+        SetDrawViewport(200, 150, 90, 40);
+        SetColor(0, 90, 200);
+        DrawRect(180, 140, 200, 100);
+        SetDrawViewport(0, 0, 640, 480);
+      }
+    };
+    draw_step();
     const auto damage = Present();
     const TFrameRepaint repaint = LastFrameRepaint();
     EXPECT_FALSE(repaint.whole);
     EXPECT_LT(repaint.area, repaint.surface);
     RepaintWholeFrame();
-    DrawScene(step, texts[static_cast<std::size_t>(step)]);
-    if (step == 4) {
-      SetDrawViewport(200, 150, 90, 40);
-      SetColor(0, 90, 200);
-      DrawRect(180, 140, 200, 100);
-      SetDrawViewport(0, 0, 640, 480);
-    }
+    draw_step();
     const auto whole = Present();
     ASSERT_TRUE(LastFrameRepaint().whole);
     EXPECT_TRUE(SamePicture(*damage, *whole));
