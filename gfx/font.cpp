@@ -9,6 +9,7 @@
 #include "gfx/image.h"
 #include "gfx/pixmap.h"
 #include "platform/numeric.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -161,8 +162,8 @@ void TImageFont::Draw(std::string_view text, float x, float y, float ix, float i
     batch.clear();
     batch_page = nullptr;
   };
-  for (const char c : text) {
-    const int index = CharToGlyph(static_cast<unsigned char>(c));
+  while (!text.empty()) {
+    const int index = CharToGlyph(static_cast<int>(NextUtf8Char(text)));
     if (index < 0) continue;
     const auto glyph = LoadImageGlyph(index);
     if (!glyph) continue;
@@ -218,8 +219,8 @@ void DrawString(std::string_view text, float x, float y) {
 int MeasureTextWidth(std::string_view text) {
   const auto font = CurrentFont();
   int width = 0;
-  for (const char c : text) {
-    const int index = font->CharToGlyph(static_cast<unsigned char>(c));
+  while (!text.empty()) {
+    const int index = font->CharToGlyph(static_cast<int>(NextUtf8Char(text)));
     if (index < 0) continue;
     const auto glyph = font->LoadGlyph(index);
     if (glyph) width = TruncateToInt(static_cast<float>(width) + glyph->Advance());
@@ -229,4 +230,19 @@ int MeasureTextWidth(std::string_view text) {
 
 int FontLineHeight(std::string_view) {
   return CurrentFont()->Height();
+}
+
+std::string ShowableText(std::string_view text) {
+  const auto font = CurrentFont();
+  const char32_t substitute = font->CharToGlyph(kReplacementChar) >= 0 ? kReplacementChar : '?';
+  std::string shown;
+  while (!text.empty()) {
+    const char32_t c = NextUtf8Char(text);
+    if (font->CharToGlyph(static_cast<int>(c)) >= 0) {
+      AppendUtf8(shown, c);
+    } else if (!IsCombiningMark(c)) {
+      AppendUtf8(shown, substitute);
+    }
+  }
+  return shown;
 }

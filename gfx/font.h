@@ -4,8 +4,8 @@
 // turns each glyph into a TImage the first time it is needed. The built-in
 // 8x16 font (DefaultFont()) is the font of every new drawing state.
 //
-// Text is a string of character codes, one unsigned byte each (ASCII for
-// every text of the game).
+// Text is UTF-8. A character the font lacks, and bytes that are no UTF-8,
+// draw as nothing and take no room (ShowableText marks them instead).
 
 #include <memory>
 #include <string>
@@ -167,3 +167,8 @@ void DrawString(std::string_view text, float x, float y);
 int MeasureTextWidth(std::string_view text);
 // The font's line height; the text is not looked at.
 int FontLineHeight(std::string_view text);
+// `text` as the current font can show it, for text from outside (a player's
+// name): a character the font lacks becomes one substitute (U+FFFD when the
+// font has it, else '?'), and a combining mark it lacks is left out, its
+// letter still reading.
+std::string ShowableText(std::string_view text);

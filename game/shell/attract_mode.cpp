@@ -18,8 +18,7 @@
 
 namespace {
 
-// The font's own middle dot (code 183): text is drawn a byte a character.
-constexpr const char* kHint = "F1 controls \xB7 F11 full screen";
+constexpr const char* kHint = "F1 controls · F11 full screen";
 
 bool enabled = false;
 long idle_wait = kAttractIdleFrames;
@@ -63,6 +62,18 @@ void draw_shadowed(const std::string& text, float x, float y) {
   DrawString(text, x + 2, y);
   SetColor(230, 230, 250);
   DrawString(text, x, y);
+}
+
+// A name as written where the font has its letters; a long one is drawn
+// narrower rather than run off the screen.
+void draw_name(const std::string& name, float x, float y, float scale) {
+  constexpr float kRightEdge = 628;
+  const std::string shown = ShowableText(name);
+  const float width = static_cast<float>(MeasureTextWidth(shown)) * scale;
+  const float room = kRightEdge - x;
+  SetDrawScale(width > room ? scale * room / width : scale, scale);
+  draw_shadowed(shown, x, y);
+  SetDrawScale(scale, scale);
 }
 
 void draw_centred(const std::string& text, float scale, float y) {
@@ -215,7 +226,7 @@ void draw_hall_of_fame(const HallOfFame& table) {
     draw_shadowed(number, 172 - MeasureTextWidth(number) * kScale, y);
     draw_shadowed("level " + std::to_string(e.level), 190, y);
     draw_shadowed(e.date, 282, y);
-    draw_shadowed(e.name, 420, y);
+    draw_name(e.name, 420, y, kScale);
   }
   // Above the moon, which would swallow it.
   draw_hint();

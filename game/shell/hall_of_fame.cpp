@@ -5,9 +5,18 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/utf8.h"
+
 namespace {
 
 constexpr const char* kHeader = "quasarok-hall-of-fame 1";
+
+// Line breaks, controls and the marks that turn the direction of the text
+// around: a name must not rearrange the table or the terminal it is shown in.
+bool is_invisible_control(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
 
 bool is_date(const std::string& date) {
   if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
@@ -41,22 +50,28 @@ std::optional<HallOfFameEntry> parse_entry(const std::string& line) {
 }  // namespace
 
 std::string clean_player_name(const std::string& name) {
-  std::string kept;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7F) kept += c;
+  std::u32string kept;
+  for (std::string_view rest = name; !rest.empty();) {
+    const char32_t c = NextUtf8Char(rest);
+    if (!is_invisible_control(c)) kept += c;
   }
-  const size_t first = kept.find_first_not_of(' ');
-  kept =
-      first == std::string::npos ? "" : kept.substr(first, kept.find_last_not_of(' ') + 1 - first);
-  if (kept.size() > kPlayerNameMax) {
-    size_t cut = kPlayerNameMax;
-    // Never split a UTF-8 sequence: back up over continuation bytes.
-    while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) --cut;
-    kept.resize(cut);
-    kept.erase(kept.find_last_not_of(' ') + 1);
+  const size_t first = kept.find_first_not_of(U' ');
+  kept = first == std::u32string::npos
+             ? U""
+             : kept.substr(first, kept.find_last_not_of(U' ') + 1 - first);
+  // A mark belongs to the letter before it: the two are kept or cut together.
+  size_t characters = 0, end = 0;
+  for (; end < kept.size(); ++end) {
+    if (end > 0 && IsCombiningMark(kept[end])) continue;
+    if (characters == kPlayerNameMax) break;
+    ++characters;
   }
-  return kept.empty() ? "player" : kept;
+  kept.resize(end);
+  kept.erase(std::min(kept.size(), kept.find_last_not_of(U' ') + 1));
+  if (kept.empty()) return "player";
+  std::string text;
+  for (const char32_t c : kept) AppendUtf8(text, c);
+  return text;
 }
 
 bool is_recording_name(const std::string& name) {

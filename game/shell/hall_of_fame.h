@@ -21,7 +21,7 @@
 inline constexpr const char* kHallOfFameFile = "halloffame.dat";
 inline constexpr const char* kGameRecordingsDir = "games";
 inline constexpr size_t kHallOfFameSize = 10;
-inline constexpr size_t kPlayerNameMax = 24;  // bytes
+inline constexpr size_t kPlayerNameMax = 24;  // characters
 
 struct HallOfFameEntry {
   int32_t score = 0;
@@ -41,9 +41,10 @@ std::string hall_of_fame_text(const HallOfFame& table);
 // it is damaged.
 std::optional<HallOfFame> parse_hall_of_fame(const std::string& text);
 
-// A name as the table keeps it: control characters dropped, spaces at the
-// ends trimmed, cut to kPlayerNameMax bytes on a character boundary; "player"
-// when nothing is left.
+// A name as the table keeps it, in UTF-8 whatever bytes it came in: bytes
+// that are no UTF-8 become U+FFFD, controls are dropped, spaces at the ends
+// trimmed, and it is cut to kPlayerNameMax characters (a letter and its
+// accents one character); "player" when nothing is left.
 std::string clean_player_name(const std::string& name);
 // Recording names are ours alone: "game-" then letters, digits and dashes,
 // then ".qkr". Anything else in a file is damage and is never opened or

@@ -200,6 +200,87 @@ TEST(FreeTypeFont, GlyphsAreRenderedOnceAndMissingCharactersSkipped) {
   EXPECT_EQ(FontLineHeight("whatever"), source->Height());
 }
 
+// Text is UTF-8: a letter of several bytes is one glyph, not one per byte,
+// and bytes that are no UTF-8 are one U+FFFD each broken sequence, drawn
+// where the font has it and taking no room where it has not.
+TEST(FreeTypeFont, TextIsReadAsUtf8) {
+  REQUIRE_TRUETYPE();
+  REQUIRE_FONT_SCREEN();
+  const auto font = LoadImageFont(kTrueType, 24, FONT_SMOOTH);
+  ASSERT_TRUE(font);
+  const auto advances = [&font](std::u32string_view chars) {
+    int width = 0;
+    for (const char32_t c : chars) {
+      const int index = font->CharToGlyph(static_cast<int>(c));
+      EXPECT_GE(index, 0) << static_cast<uint32_t>(c);
+      width = static_cast<int>(static_cast<float>(width) + font->LoadGlyph(index)->Advance());
+    }
+    return width;
+  };
+  const struct {
+    std::string text;
+    std::u32string chars;  // the characters this font draws
+    std::string built_in;  // what the built-in font, ASCII only, draws alike
+  } cases[] = {
+      {"Zo\xC3\xAB", U"Zoë", "Zo"},
+      {"J\xC3\xBCrgen", U"Jürgen", "Jrgen"},
+      {"\xC5\x81ukasz", U"Łukasz", "ukasz"},
+      {"\xC2\xB7", U"·", ""},
+      {"e\xCC\x81", U"e\u0301", "e"},
+      {"a\xFF"
+       "a",
+       U"a\uFFFDa", "aa"},
+      {"J\xFC"
+       "a",
+       U"J\uFFFDa", "Ja"},
+      {"\xE5\xB0"
+       "a\xC3",
+       U"\uFFFDa\uFFFD", "a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetDrawFont(font);
+    EXPECT_EQ(MeasureTextWidth(c.text), advances(c.chars));
+    font_test::ResetScreen();
+    DrawString(c.text, 100, 100);
+    DrawString(c.built_in, 100, 200);
+    const auto frame = font_test::Grab();
+    for (int y = 0; y < 20; ++y)
+      for (int x = 90; x < 200; ++x)
+        ASSERT_EQ(font_test::Rgb(*frame, x, 100 + y), font_test::Rgb(*frame, x, 200 + y))
+            << x << "," << y;
+  }
+}
+
+// What a name becomes to be drawn: its own letters where the font has them,
+// one substitute for each it lacks.
+TEST(FreeTypeFont, ShowableTextSubstitutesWhatTheFontLacks) {
+  REQUIRE_TRUETYPE();
+  REQUIRE_FONT_SCREEN();
+  const auto truetype = LoadImageFont(kTrueType, 24, FONT_SMOOTH);
+  ASSERT_TRUE(truetype);
+  const struct {
+    std::shared_ptr<TImageFont> font;
+    std::string text, shown;
+  } cases[] = {
+      {truetype, "Zo\xC3\xAB", "Zo\xC3\xAB"},
+      {truetype, "\xC5\x81ukasz", "\xC5\x81ukasz"},
+      {truetype, "e\xCC\x81", "e\xCC\x81"},
+      {truetype, "\xE5\xB0\x8F\xE6\x98\x8E", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {truetype, "J\xFCrgen", "J\xEF\xBF\xBDrgen"},
+      // The built-in font has ASCII only, and no U+FFFD.
+      {nullptr, "Zo\xC3\xAB", "Zo?"},
+      {nullptr, "\xE5\xB0\x8F\xE6\x98\x8E", "??"},
+      {nullptr, "e\xCC\x81", "e"},  // the accent it cannot draw is left out
+      {nullptr, "\xF0\x9F\x9A\x80!", "?!"},
+      {nullptr, "", ""},
+  };
+  for (const auto& c : cases) {
+    SetDrawFont(c.font);
+    EXPECT_EQ(ShowableText(c.text), c.shown) << c.text;
+  }
+}
+
 TEST(FreeTypeFont, CoverageTintsWithTheDrawingColour) {
   REQUIRE_TRUETYPE();
   REQUIRE_FONT_SCREEN();

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "game/shell/controls_card.h"
+#include "gfx/draw2d.h"
 #include "gfx/gl/gl_graphics_driver.h"
 #include "gfx/pixmap.h"
 #include "shell_fixture.h"
@@ -16,6 +17,32 @@ namespace {
 
 long NextFrame() {
   return frames_presented() + 1;
+}
+
+// The hall of fame with one game of `name`, as drawn on black.
+std::shared_ptr<TPixmap> HallOfFameWith(const std::string& name) {
+  HallOfFameEntry game;
+  game.score = 4200;
+  game.level = 5;
+  game.date = "2026-12-13";
+  game.name = name;
+  SetClsColor(0, 0, 0);
+  Cls();
+  draw_hall_of_fame({game});
+  return GrabPixmap(0, 0, 640, 480);
+}
+
+// Left and right end of the ink in the name's place on the first row; both
+// 0 when there is none.
+std::pair<int, int> NameInk(const TPixmap& picture) {
+  int left = 0, right = 0;
+  for (int y = 222; y < 250; ++y)
+    for (int x = 400; x < 640; ++x)
+      if ((picture.ReadPixel(x, y) & 0xFFFFFF) != 0) {
+        if (right == 0 || x < left) left = x;
+        right = std::max(right, x + 1);
+      }
+  return {left, right};
 }
 
 }  // namespace
@@ -92,4 +119,27 @@ TEST_F(ShellTest, TheAttractCycleNeverRunsOnThePauseMenuNorWhenTurnedOff) {
   enable_attract_mode(false);  // --no-demo
   set_attract_timing(30, 1000);
   EXPECT_EQ(PassesUntil(attract_showing, 100), 100);
+}
+
+TEST_F(ShellTest, TheHallOfFameShowsNamesAsWrittenAndOnTheScreen) {
+  Start();
+  // A letter of two bytes draws as one: as wide as its plain twin, not as
+  // the two glyphs of its bytes.
+  const auto plain = HallOfFameWith("Zoe");
+  for (const char* name : {"Zo\xC3\xAB", "Zo\xC3\xA9"}) {
+    const auto accented = HallOfFameWith(name);
+    EXPECT_FALSE(SamePicture(*accented, *plain)) << name;
+    EXPECT_EQ(NameInk(*accented).first, NameInk(*plain).first) << name;
+    EXPECT_NEAR(NameInk(*accented).second, NameInk(*plain).second, 2) << name;
+  }
+  // Letters the font lacks show as one substitute each, whichever they are.
+  const auto xiaoming = HallOfFameWith("\xE5\xB0\x8F\xE6\x98\x8E");
+  EXPECT_TRUE(SamePicture(*xiaoming, *HallOfFameWith("\xE6\x98\x8E\xE5\xB0\x8F")));
+  EXPECT_GT(NameInk(*xiaoming).second, 0);
+  EXPECT_LT(NameInk(*xiaoming).second,
+            NameInk(*HallOfFameWith("\xE6\x98\x8E\xE6\x98\x8E\xE6\x98\x8E")).second);
+  // The longest name there can be stays on the screen.
+  const auto longest = HallOfFameWith(std::string(kPlayerNameMax, 'W'));
+  EXPECT_GT(NameInk(*longest).first, 0);
+  EXPECT_LE(NameInk(*longest).second, 632);
 }

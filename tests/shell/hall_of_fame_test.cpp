@@ -17,6 +17,12 @@ HallOfFameEntry Game(int32_t score, const std::string& name, const std::string& 
   return e;
 }
 
+std::string Repeat(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 std::vector<int32_t> Scores(const HallOfFame& table) {
   std::vector<int32_t> scores;
   for (const auto& e : table) scores.push_back(e.score);
@@ -98,8 +104,58 @@ TEST(HallOfFame, NamesAreKeptPrintableAndShort) {
       {"", "player"},
       {"\x01\x02", "player"},
       {"a-very-long-name-that-goes-on", "a-very-long-name-that-go"},
-      // 23 ASCII bytes, then a two-byte letter that would be cut in half.
-      {"xxxxxxxxxxxxxxxxxxxxxxx\xC3\xA9", "xxxxxxxxxxxxxxxxxxxxxxx"},
+      // 23 ASCII bytes and a two-byte letter: 24 characters, all kept.
+      {"xxxxxxxxxxxxxxxxxxxxxxx\xC3\xA9", "xxxxxxxxxxxxxxxxxxxxxxx\xC3\xA9"},
+      {"Zo\xC3\xAB", "Zo\xC3\xAB"},
+      {"J\xC3\xBCrgen", "J\xC3\xBCrgen"},
+      {"\xC5\x81ukasz", "\xC5\x81ukasz"},
+      {"\xE5\xB0\x8F\xE6\x98\x8E", "\xE5\xB0\x8F\xE6\x98\x8E"},
+      // Counted in characters, whatever their bytes.
+      {Repeat("\xE6\x98\x8E", 30), Repeat("\xE6\x98\x8E", 24)},
+      // An accent stays with its letter: "e" + U+0301 is one character.
+      {std::string(23, 'x') + "e\xCC\x81" + "yz", std::string(23, 'x') + "e\xCC\x81"},
+      {std::string(24, 'x') + "\xCC\x81", std::string(24, 'x') + "\xCC\x81"},
+      // Bytes that are no UTF-8 (an old file, a Latin-1 terminal): one U+FFFD
+      // each broken sequence, never half a character.
+      {"J\xFCrgen", "J\xEF\xBF\xBDrgen"},
+      {"cut\xE5\xB0", "cut\xEF\xBF\xBD"},
+      {"\xFF\xFE", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      // C1 controls, line separators and direction overrides are dropped.
+      {"a\xC2\x85"
+       "b\xE2\x80\xA8"
+       "c\xE2\x80\xAE"
+       "d",
+       "abcd"},
   };
   for (const auto& c : cases) EXPECT_EQ(clean_player_name(c.in), c.out) << c.in;
+}
+
+TEST(HallOfFame, NamesOfAnyBytesAreReadAndWrittenBack) {
+  const std::string head = "quasarok-hall-of-fame 1\n";
+  HallOfFame table;
+  merge_into_hall_of_fame(table, {Game(300, "Zo\xC3\xAB"), Game(200, "\xE5\xB0\x8F\xE6\x98\x8E"),
+                                  Game(100, "\xC5\x81ukasz")});
+  const std::string text = hall_of_fame_text(table);
+  EXPECT_EQ(text, head + "game 300 1 2026-12-13 0 - Zo\xC3\xAB\n" +
+                      "game 200 1 2026-12-13 0 - \xE5\xB0\x8F\xE6\x98\x8E\n" +
+                      "game 100 1 2026-12-13 0 - \xC5\x81ukasz\n");
+  EXPECT_EQ(parse_hall_of_fame(text), table);
+
+  // A file with names that are no UTF-8 is read, not refused, and what it
+  // reads as is written and read back the same.
+  const auto old = parse_hall_of_fame(head + "game 50 1 2026-12-13 0 - J\xFCrgen\r\n" +
+                                      "game 40 1 2026-12-13 0 - \xE5\xB0\n");
+  ASSERT_TRUE(old);
+  ASSERT_EQ(old->size(), 2u);
+  EXPECT_EQ((*old)[0].name, "J\xEF\xBF\xBDrgen");
+  EXPECT_EQ((*old)[1].name, "\xEF\xBF\xBD");
+  EXPECT_EQ(parse_hall_of_fame(hall_of_fame_text(*old)), old);
+
+  // --scores prints them as written, in UTF-8 for the terminal.
+  EXPECT_EQ(hall_of_fame_listing(table),
+            "Quasarok 3D hall of fame\n\n  #    score  level  date        name\n"
+            "  1      300      1  2026-12-13  Zo\xC3\xAB\n"
+            "  2      200      1  2026-12-13  \xE5\xB0\x8F\xE6\x98\x8E\n"
+            "  3      100      1  2026-12-13  \xC5\x81ukasz\n");
+  EXPECT_NE(hall_of_fame_listing(*old).find("  J\xEF\xBF\xBDrgen\n"), std::string::npos);
 }
