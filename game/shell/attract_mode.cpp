@@ -15,6 +15,7 @@
 #include "platform/event.h"
 #include "platform/hook.h"
 #include "platform/input.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -64,13 +65,29 @@ void draw_shadowed(const std::string& text, float x, float y) {
   DrawString(text, x, y);
 }
 
-// A name as written where the font has its letters; a long one is drawn
-// narrower rather than run off the screen.
+// A name as written where the font has its letters. A long one is drawn
+// narrower, down to where it still reads; past that its end gives way to an
+// ellipsis, letters and their accents taken off whole.
 void draw_name(const std::string& name, float x, float y, float scale) {
-  constexpr float kRightEdge = 628;
-  const std::string shown = ShowableText(name);
-  const float width = static_cast<float>(MeasureTextWidth(shown)) * scale;
-  const float room = kRightEdge - x;
+  constexpr float kRightEdge = 628, kNarrowest = 0.7f;
+  const float room = (kRightEdge - x) / scale;
+  const std::string showable = ShowableText(name);
+  std::u32string chars;
+  for (std::string_view rest = showable; !rest.empty();) chars += NextUtf8Char(rest);
+  const auto text = [&chars](size_t count, bool cut) {
+    std::string utf8;
+    for (size_t i = 0; i < count; ++i) AppendUtf8(utf8, chars[i]);
+    if (!cut) return utf8;
+    const std::string ellipsis = "\u2026";
+    return utf8 + (ShowableText(ellipsis) == ellipsis ? ellipsis : "...");
+  };
+  std::string shown = text(chars.size(), false);
+  for (size_t keep = chars.size(); keep > 0 && MeasureTextWidth(shown) * kNarrowest > room;) {
+    do --keep;
+    while (keep > 0 && IsCombiningMark(chars[keep]));
+    shown = text(keep, true);
+  }
+  const auto width = static_cast<float>(MeasureTextWidth(shown));
   SetDrawScale(width > room ? scale * room / width : scale, scale);
   draw_shadowed(shown, x, y);
   SetDrawScale(scale, scale);
