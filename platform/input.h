@@ -8,6 +8,7 @@
 // Positions are in drawing-surface pixels (see SetInputWindow).
 // Out-of-range keys, buttons and ports read as 0.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -86,6 +87,20 @@ int32_t TakeQuitRequest();
 // 1 while a close request waits to be taken; leaves it there.
 int32_t IsQuitRequested();
 
+// The whole polled state in one poll, for a program that reads its input
+// once a frame: the presses and the close request are taken, as reading
+// them one by one would take them.
+struct TInputSnapshot {
+  std::array<int32_t, 256> key_down{};
+  std::array<int32_t, 256> key_hits{};
+  std::array<int32_t, 4> mouse_down{};  // 1-3 used
+  std::array<int32_t, 4> mouse_hits{};
+  int32_t mouse_x = 0, mouse_y = 0, mouse_z = 0;
+  int32_t app_suspended = 0;
+  int32_t quit_requested = 0;
+};
+TInputSnapshot TakeInputSnapshot();
+
 // Clears key and mouse state and installs the polled-input hook (priority 0)
 // on the emit-event chain, once. Only events whose source is `source` count;
 // null accepts all.
@@ -119,3 +134,13 @@ float JoystickAxisU(int32_t port = 0);
 float JoystickAxisV(int32_t port = 0);
 // Hat angle as a fraction of a full turn clockwise from up, -1.0 centred.
 float JoystickHat(int32_t port = 0);
+
+// One read of a port, its presses taken: what the queries above would answer
+// one by one.
+struct TJoystickSnapshot {
+  uint32_t buttons = 0;  // bit b set while button b is held
+  std::array<float, 6> axes{};
+  float hat = 0;
+  std::array<int32_t, kJoystickButtons> hits{};
+};
+TJoystickSnapshot TakeJoystickSnapshot(int32_t port = 0);

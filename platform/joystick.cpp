@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "platform/input.h"
@@ -140,4 +141,16 @@ float JoystickAxisV(int32_t port) {
 }
 float JoystickHat(int32_t port) {
   return Axis(port, kHatSlot);
+}
+
+TJoystickSnapshot TakeJoystickSnapshot(int32_t port) {
+  TJoystickSnapshot out;
+  if (!ValidPort(port)) return out;
+  PollPort(port);
+  Joysticks& s = State();
+  out.buttons = s.buttons[port];
+  for (size_t a = 0; a < out.axes.size(); ++a) out.axes[a] = s.axes[port][a];
+  out.hat = s.axes[port][kHatSlot];
+  for (int b = 0; b < kJoystickButtons; ++b) out.hits[b] = std::exchange(s.hits[b][port], 0);
+  return out;
 }

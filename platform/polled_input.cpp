@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "platform/input.h"
 #include "platform/system_driver.h"
@@ -187,6 +188,22 @@ int32_t TakeQuitRequest() {
 int32_t IsQuitRequested() {
   PollSystem();
   return State().quit_requested;
+}
+
+TInputSnapshot TakeInputSnapshot() {
+  PollSystem();
+  PolledInput& s = State();
+  TInputSnapshot out;
+  out.key_down = s.key_down;
+  out.key_hits = std::exchange(s.key_hits, {});
+  out.mouse_down = s.mouse_down;
+  out.mouse_hits = std::exchange(s.mouse_hits, {});
+  out.mouse_x = s.mouse_x;
+  out.mouse_y = s.mouse_y;
+  out.mouse_z = s.mouse_z;
+  out.app_suspended = s.app_suspended;
+  out.quit_requested = std::exchange(s.quit_requested, 0);
+  return out;
 }
 
 void EnablePolledInput(std::shared_ptr<void> source) {

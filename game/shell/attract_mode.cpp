@@ -10,6 +10,7 @@
 #include "game/shell/demo.h"
 #include "game/shell/game_records.h"
 #include "game/shell/globals.h"
+#include "game/shell/player_input.h"
 #include "gfx/draw2d.h"
 #include "gfx/font.h"
 #include "platform/event.h"
@@ -34,7 +35,7 @@ HallOfFame shown_table;
 // it always has.
 THookData watch_input(int32_t, const THookData& data, const THookData&) {
   const auto* event = static_cast<const TEvent*>(data.get());
-  if (!event) return data;
+  if (!event || frame_input().held()) return data;
   switch (event->id) {
     case EVENT_KEYDOWN:
     case EVENT_MOUSEDOWN:
@@ -48,14 +49,23 @@ THookData watch_input(int32_t, const THookData& data, const THookData&) {
   return data;
 }
 
+// A key or button pressed, the pointer or the wheel moved: in the frame's
+// reading, or among the events as they came (older recordings).
+bool input_came() {
+  if (HeldInput* held = frame_input().held()) {
+    return held->any_press() || held->pointer_moved() || held->wheel_moved();
+  }
+  return inputs_seen > 0;
+}
+
 // A pad counts as touched while a button is down or the stick (or the d-pad,
 // which moves it) is pushed; a stick at rest drifts a little, so only a real
 // push counts.
 bool pad_touched() {
   for (int button = 0; button < kJoystickButtons; ++button) {
-    if (JoystickDown(button, 0)) return true;
+    if (frame_input().pad_down(button)) return true;
   }
-  return std::fabs(JoystickAxisX(0)) > 0.5f || std::fabs(JoystickAxisY(0)) > 0.5f;
+  return std::fabs(frame_input().pad_axis(0)) > 0.5f || std::fabs(frame_input().pad_axis(1)) > 0.5f;
 }
 
 void draw_shadowed(const std::string& text, float x, float y) {
@@ -180,7 +190,7 @@ AttractStep attract_frame() {
     inputs_seen = 0;
     return AttractStep::kOff;
   }
-  const bool touched = inputs_seen > 0 || pad_touched();
+  const bool touched = input_came() || pad_touched();
   inputs_seen = 0;
   if (showing) {
     if (touched) {
@@ -189,9 +199,10 @@ AttractStep attract_frame() {
       end_demo();
       showing = false;
       idle_frames = 0;
-      ClearKeyState();
-      ClearMouseState();
-      for (int button = 0; button < kJoystickButtons; ++button) JoystickHitCount(button, 0);
+      FrameInput& in = frame_input();
+      in.clear_keys();
+      in.clear_mouse();
+      for (int button = 0; button < kJoystickButtons; ++button) in.take_pad_presses(button);
       return AttractStep::kEnded;
     }
     if (demo_playing()) {

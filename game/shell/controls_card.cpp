@@ -4,6 +4,7 @@
 
 #include "game/shell/attract_mode.h"
 #include "game/shell/globals.h"
+#include "game/shell/player_input.h"
 #include "gfx/draw2d.h"
 #include "gfx/font.h"
 #include "platform/event.h"
@@ -20,7 +21,7 @@ bool card_up = false;
 
 THookData watch_card_keys(int32_t, const THookData& data, const THookData&) {
   const auto* event = static_cast<const TEvent*>(data.get());
-  if (!event) return data;
+  if (!event || frame_input().held()) return data;
   if (event->id == EVENT_KEYDOWN || event->id == EVENT_MOUSEDOWN) {
     if (card_up) {
       ++presses_on_card;
@@ -109,10 +110,25 @@ void draw_controls_card() {
 
 namespace {
 
+// With the frame's input read whole, its reading is what came.
+void count_read_presses() {
+  HeldInput* held = frame_input().held();
+  if (!held) return;
+  const InputReading& read = held->fresh();
+  presses_on_card = 0;
+  f1_presses = 0;
+  if (card_up) {
+    for (const int32_t n : read.key_presses) presses_on_card += n > 0;
+    for (const int32_t n : read.mouse_presses) presses_on_card += n > 0;
+  } else if (GameState == kStateMenu && !attract_showing()) {
+    f1_presses = read.key_presses[KEY_F1];
+  }
+}
+
 bool pad_pressed() {
   bool pressed = false;
   for (int button = 0; button < kJoystickButtons; ++button) {
-    if (JoystickHitCount(button, 0) > 0) pressed = true;
+    if (frame_input().take_pad_presses(button) > 0) pressed = true;
   }
   return pressed;
 }
@@ -121,8 +137,8 @@ void close_card() {
   card_up = false;
   presses_on_card = 0;
   f1_presses = 0;
-  ClearKeyState();
-  ClearMouseState();
+  frame_input().clear_keys();
+  frame_input().clear_mouse();
 }
 
 }  // namespace
@@ -142,14 +158,15 @@ void disable_controls_card() {
 }
 
 bool controls_card_frame() {
+  count_read_presses();
   if (!card_up) {
     if (f1_presses == 0) return false;
     // The F1 and whatever came with it do nothing else.
     f1_presses = 0;
     presses_on_card = 0;
     card_up = true;
-    ClearKeyState();
-    ClearMouseState();
+    frame_input().clear_keys();
+    frame_input().clear_mouse();
     pad_pressed();
   } else if (pad_pressed() || presses_on_card > 0) {
     close_card();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -26,12 +27,71 @@ constexpr int kDeathFrames = 250;
 
 GameStart game_start;
 
-// The recorded keys as the game saw them, poll by poll. Nothing here reads
+// Demos recorded before frames read their input whole: the recorded keys as
+// the game saw them, poll by poll, and nothing of the pad. Nothing here reads
 // or touches the platform's input: the player's own input ends the demo,
 // and a recording of the run sees no more polls than without it.
-struct DemoKeys {
-  std::array<bool, 256> down{};
-  std::array<int32_t, 256> hits{};
+class DemoKeys : public FrameInput {
+ public:
+  void start(const std::deque<ReplayEvent>& events) {
+    *this = DemoKeys{};
+    events_ = &events;
+  }
+  // The demo's frame, and the polls it made before the ship asks.
+  void begin_frame(long frame, int polls) {
+    frame_ = frame;
+    poll_ = polls;
+  }
+
+  bool key_down(int key) override {
+    poll();
+    return in_range(key) && down_[key];
+  }
+  int32_t take_key_presses(int key) override {
+    poll();
+    return in_range(key) ? std::exchange(hits_[key], 0) : 0;
+  }
+  void clear_keys() override {
+    poll();
+    down_.fill(false);
+    hits_.fill(0);
+  }
+  int32_t take_mouse_presses(int) override { return 0; }
+  void clear_mouse() override {}
+  int32_t pointer_x() override { return 0; }
+  int32_t pointer_y() override { return 0; }
+  void move_pointer(int32_t, int32_t) override {}
+  bool pad_down(int) override { return false; }
+  int32_t take_pad_presses(int) override { return 0; }
+  float pad_axis(int) override { return 0.0f; }
+  bool suspended() override { return false; }
+  bool quit_requested() override { return false; }
+  bool take_quit_request() override { return false; }
+
+ private:
+  static bool in_range(int key) { return key >= 0 && key < kInputKeys; }
+  void poll() {
+    while (events_ && next_ < events_->size()) {
+      const ReplayEvent& e = (*events_)[next_];
+      if (e.frame > frame_ || (e.frame == frame_ && e.poll > poll_)) break;
+      ++next_;
+      if (!in_range(e.data)) continue;
+      if (e.id == EVENT_KEYDOWN) {
+        if (!down_[e.data]) ++hits_[e.data];
+        down_[e.data] = true;
+      } else if (e.id == EVENT_KEYUP) {
+        down_[e.data] = false;
+      }
+    }
+    ++poll_;
+  }
+
+  const std::deque<ReplayEvent>* events_ = nullptr;
+  size_t next_ = 0;
+  long frame_ = 0;
+  int poll_ = 0;
+  std::array<bool, kInputKeys> down_{};
+  std::array<int32_t, kInputKeys> hits_{};
 };
 
 struct DemoRun {
@@ -39,63 +99,28 @@ struct DemoRun {
   ReplayLog log;
   std::optional<World> world;
   long frame = 0;  // the demo's own, from the game's first frame
-  int poll = 0;
-  size_t next_event = 0;
-  DemoKeys keys;
+  DemoKeys keys;   // older demos
+  HeldInput read;  // demos of frame readings: the pad too
+  std::optional<InputChangePlayer> readings;
   int dying = -1;            // frames into the death sequence; -1: the ship is in play
   int32_t random_state = 0;  // the player's run's, put back at the end
 };
 
 DemoRun run;
 
-// A playing frame polls twice (suspension, quit) before the ship reads its
+// A playing frame polled twice (suspension, quit) before the ship read its
 // controls, one poll a read.
 constexpr int kPollsBeforeStep = 2;
 
-void take_due_events() {
-  while (run.next_event < run.log.events.size()) {
-    const ReplayEvent& e = run.log.events[run.next_event];
-    if (e.frame > run.frame || (e.frame == run.frame && e.poll > run.poll)) break;
-    ++run.next_event;
-    if (e.data < 0 || e.data >= static_cast<int32_t>(run.keys.down.size())) continue;
-    if (e.id == EVENT_KEYDOWN) {
-      if (!run.keys.down[e.data]) ++run.keys.hits[e.data];
-      run.keys.down[e.data] = true;
-    } else if (e.id == EVENT_KEYUP) {
-      run.keys.down[e.data] = false;
-    }
+// The demo's input for the frame beginning.
+FrameInput& begin_input(int polls) {
+  if (run.readings) {
+    run.read.take(run.readings->reading(run.frame));
+    return run.read;
   }
+  run.keys.begin_frame(run.frame, polls);
+  return run.keys;
 }
-
-void poll_keys() {
-  take_due_events();
-  ++run.poll;
-}
-
-bool down(int32_t key) {
-  poll_keys();
-  return run.keys.down[key];
-}
-
-bool hit(int32_t key) {
-  poll_keys();
-  return std::exchange(run.keys.hits[key], 0) > 0;
-}
-
-void clear_keys() {
-  poll_keys();
-  run.keys = DemoKeys{};
-}
-
-// The keyboard alone: the pad's recorded input is not replayed.
-struct DemoControls : ShipControls {
-  bool turn_left() override { return down(KEY_LEFT); }
-  bool turn_right() override { return down(KEY_RIGHT); }
-  bool thrust() override { return down(KEY_UP); }
-  bool fire() override { return hit(KEY_LCONTROL); }
-  bool cloak() override { return hit(KEY_LALT); }
-  bool pause() override { return hit(KEY_SPACE) || hit(KEY_ESCAPE); }
-};
 
 // The game's own sounds; a pause asked for ends the demo instead of
 // changing the music.
@@ -126,10 +151,12 @@ ReplayLog cut_recording(const ReplayLog& session, const GameStart& start, long e
   // game sees.
   const long first = start.frame + 1;
   ReplayLog log;
+  log.version = session.version;
   log.seed = start.random_state;
   log.best_score = start.best_score;
   log.glasses_mode = session.glasses_mode;
   log.attract = false;
+  log.inputs = cut_changes(session.inputs, first, end_frame);
   for (ReplayEvent e : session.events) {
     if (e.frame < first || e.frame > end_frame) continue;
     e.frame -= first;
@@ -177,8 +204,10 @@ bool begin_demo(const std::string& path) {
   SeedRandom(run.log.seed);
   new_game(world);
   run.frame = 0;
-  run.next_event = 0;
-  run.keys = DemoKeys{};
+  run.keys.start(run.log.events);
+  run.read = HeldInput{};
+  run.readings.reset();
+  if (run.log.frame_inputs()) run.readings.emplace(run.log.inputs);
   run.dying = -1;
   run.playing = true;
   play_sfx(snd_stage);
@@ -191,9 +220,11 @@ bool demo_frame() {
   draw_backdrop(0);
   Events events;
   bool on = true;
-  run.poll = kPollsBeforeStep;
+  const bool death_ends = run.dying >= kDeathFrames;
+  // As the death sequence ends the frame polls once before the next ship.
+  FrameInput& input = begin_input(death_ends ? 1 : kPollsBeforeStep);
   if (run.dying < 0) {
-    DemoControls controls;
+    PlayerControls controls(input);
     step(world, controls, events);
     on = hear_all(events);
     if (world.ship_lost) run.dying = 0;
@@ -203,9 +234,9 @@ bool demo_frame() {
     ++run.dying;
   } else {
     // As the death sequence ends: a frame with the next ship and no step.
-    run.poll = 1;
     on = next_ship(world, events) && hear_all(events);
-    clear_keys();
+    input.clear_keys();
+    input.clear_mouse();
     run.dying = -1;
   }
   draw(world);

@@ -10,8 +10,8 @@
 // A demo plays in a World of its own and puts back the random generator's
 // state when it ends, so nothing the player's run keeps ever sees it: not
 // the menu, not the best score, not the hall of fame, not a recording of
-// the run. The pad's recorded input is not replayed: a demo shows what the
-// keyboard did.
+// the run. A demo replays the frames' readings, pad included; one recorded
+// before frames read their input whole replays the keyboard alone.
 
 #include <cstdint>
 #include <string>

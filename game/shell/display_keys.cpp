@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "game/shell/file_locations.h"
+#include "game/shell/player_input.h"
 #include "game/shell/saved_files.h"
 #include "gfx/graphics.h"
 #include "platform/event.h"
@@ -18,7 +19,7 @@ bool remember_switches = false;
 
 THookData watch_display_keys(int32_t, const THookData& data, const THookData&) {
   const auto* event = static_cast<const TEvent*>(data.get());
-  if (event && event->id == EVENT_KEYDOWN &&
+  if (event && !frame_input().held() && event->id == EVENT_KEYDOWN &&
       (event->data == kKeyF11 || (event->data == KEY_ENTER && (event->mods & MODIFIER_ALT)))) {
     ++switches_asked;
   }
@@ -67,6 +68,15 @@ void disable_display_keys() {
 }
 
 void apply_display_switch() {
+  if (HeldInput* held = frame_input().held()) {
+    // The frame's reading says what came.
+    const InputReading& read = held->fresh();
+    const auto held_or_pressed = [&](int key) {
+      return read.key_down[key] || read.key_presses[key] > 0;
+    };
+    const bool alt = held_or_pressed(KEY_LALT) || held_or_pressed(KEY_RALT);
+    switches_asked = read.key_presses[kKeyF11] % 2 + (alt ? read.key_presses[KEY_ENTER] % 2 : 0);
+  }
   if (switches_asked == 0) return;
   // Two presses between frames cancel out.
   const bool flip = switches_asked % 2 != 0;

@@ -7,6 +7,7 @@
 #include "game/shell/display_keys.h"
 #include "game/shell/globals.h"
 #include "game/shell/input_replay.h"
+#include "game/shell/player_input.h"
 #include "gfx/graphics.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -18,10 +19,12 @@ long frame_count = 0;
 }  // namespace
 
 void present_frame() {
+  read_frame_input();
   Flip(-1);
   apply_display_switch();
   ++frame_count;
   if (frame_observer) frame_observer(frame_count);
+  begin_frame_input();
 }
 
 void set_frame_observer(FrameObserver observer) {
@@ -38,6 +41,7 @@ void wait_until_resumed() {
   // A close request (the window, a signal, a logout), taken or not yet, ends
   // the wait, so the exit path that saves runs; so does a replay with nothing
   // left to resume.
+  if (frame_input().held()) return;
   int round_start = -1;
   while (IsAppSuspended() && !IsQuitRequested() && exit_flag == 0 && !replay_input_exhausted()) {
     if (!replaying()) {
@@ -51,15 +55,21 @@ void wait_until_resumed() {
   }
 }
 
-void wait_while_suspended() {
-  if (!IsAppSuspended()) return;
-  std::vector<std::shared_ptr<TChannel>> paused;
+PausedChannels::PausedChannels() {
   for (const auto& channel : {music_channel, effects_channel}) {
     if (channel && channel->Playing()) {
       channel->SetPaused(1);
-      paused.push_back(channel);
+      paused_.push_back(channel);
     }
   }
+}
+
+PausedChannels::~PausedChannels() {
+  for (const auto& channel : paused_) channel->SetPaused(0);
+}
+
+void wait_while_suspended() {
+  if (frame_input().held() || !IsAppSuspended()) return;
+  PausedChannels paused;
   wait_until_resumed();
-  for (const auto& channel : paused) channel->SetPaused(0);
 }

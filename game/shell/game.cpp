@@ -18,6 +18,7 @@
 #include "game/shell/hud.h"
 #include "game/shell/intro.h"
 #include "game/shell/menu.h"
+#include "game/shell/player_input.h"
 #include "game/shell/replay_session.h"
 #include "game/shell/report.h"
 #include "game/shell/saved_files.h"
@@ -125,6 +126,7 @@ bool start_game(const GameOptions& options, std::string& error) {
   }
   session.log().glasses_mode = glasses_mode;
   session.log().best_score = game_world.player.best_sc;
+  begin_frame_input();
   play_intro(-25);
   enable_controls_card();
   // A recording replays with the cycle as it was recorded: older ones had none.
@@ -133,7 +135,7 @@ bool start_game(const GameOptions& options, std::string& error) {
   begin_game_records(replaying_game ? nullptr : &session.log());
   game_world.player.level = 1;
   GameState = kStateMenu;
-  MoveMouse(310, 220);
+  frame_input().move_pointer(310, 220);
   play_music(1);
   return true;
 }
@@ -190,7 +192,8 @@ void save_on_display_loss() {
 void main_loop() {
   do {
     main_loop_pass();
-  } while (exit_flag == 0 && !TakeQuitRequest() && !session.overrun(frames_presented()));
+  } while (exit_flag == 0 && !frame_input().take_quit_request() &&
+           !session.overrun(frames_presented()));
 }
 
 void exit_path() {

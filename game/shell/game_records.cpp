@@ -49,7 +49,11 @@ std::string new_recording_name() {
 ReplayLog recording_up_to_now(const ReplayLog& session) {
   ReplayLog log = session;
   log.end_frame = frames_presented();
-  log.events.push_back({log.end_frame, 0, EVENT_APPTERMINATE, 0, 0, 0, 0});
+  if (log.frame_inputs()) {
+    log.inputs.push_back({static_cast<int32_t>(log.end_frame), InputItem::kQuit, 0, 1});
+  } else {
+    log.events.push_back({log.end_frame, 0, EVENT_APPTERMINATE, 0, 0, 0, 0});
+  }
   return log;
 }
 

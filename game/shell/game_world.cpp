@@ -3,28 +3,30 @@
 #include "game/playfield/ship_controls.h"
 #include "game/shell/audio_director.h"
 #include "game/shell/globals.h"
+#include "game/shell/player_input.h"
 #include "game/shell/world_draw.h"
 #include "platform/input.h"
 
 World game_world;
 
 bool PlayerControls::turn_left() {
-  return IsKeyDown(KEY_LEFT) || JoystickAxisX(0) == -1.0f;
+  return in.key_down(KEY_LEFT) || in.pad_axis(0) == -1.0f;
 }
 bool PlayerControls::turn_right() {
-  return IsKeyDown(KEY_RIGHT) || JoystickAxisX(0) == 1.0f;
+  return in.key_down(KEY_RIGHT) || in.pad_axis(0) == 1.0f;
 }
 bool PlayerControls::thrust() {
-  return IsKeyDown(KEY_UP) || JoystickAxisY(0) == -1.0f;
+  return in.key_down(KEY_UP) || in.pad_axis(1) == -1.0f;
 }
 bool PlayerControls::fire() {
-  return KeyHitCount(KEY_LCONTROL) > 0 || JoystickHitCount(0, 0) > 0;
+  return in.take_key_presses(KEY_LCONTROL) > 0 || in.take_pad_presses(0) > 0;
 }
 bool PlayerControls::cloak() {
-  return KeyHitCount(KEY_LALT) > 0 || JoystickHitCount(1, 0) > 0;
+  return in.take_key_presses(KEY_LALT) > 0 || in.take_pad_presses(1) > 0;
 }
 bool PlayerControls::pause() {
-  return KeyHitCount(KEY_SPACE) > 0 || KeyHitCount(KEY_ESCAPE) > 0 || JoystickHitCount(2, 0) > 0;
+  return in.take_key_presses(KEY_SPACE) > 0 || in.take_key_presses(KEY_ESCAPE) > 0 ||
+         in.take_pad_presses(2) > 0;
 }
 
 namespace {
@@ -32,9 +34,10 @@ namespace {
 void pause_game() {
   game_paused = 1;
   GameState = kStateMenu;
-  MoveMouse(310, 220);
-  ClearKeyState();
-  ClearMouseState();
+  FrameInput& in = frame_input();
+  in.move_pointer(310, 220);
+  in.clear_keys();
+  in.clear_mouse();
 }
 
 }  // namespace
@@ -48,7 +51,7 @@ void take_events(const Events& events) {
 }
 
 void play_frame() {
-  PlayerControls controls;
+  PlayerControls controls(frame_input());
   Events events;
   step(game_world, controls, events);
   draw(game_world);

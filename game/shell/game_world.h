@@ -3,14 +3,18 @@
 // the saved best score and the report all look at the one field.
 
 #include "game/playfield/events.h"
+#include "game/playfield/frame_input.h"
 #include "game/playfield/ship_controls.h"
 #include "game/playfield/world.h"
 
 extern World game_world;
 
-// Keyboard first, then the first joystick; each read only when the one
-// before it did not answer, as the ship asks.
+// Keyboard first, then the first pad; each read only when the one before it
+// did not answer, as the ship asks.
 struct PlayerControls : ShipControls {
+  explicit PlayerControls(FrameInput& input) : in(input) {}
+  FrameInput& in;
+
   bool turn_left() override;
   bool turn_right() override;
   bool thrust() override;

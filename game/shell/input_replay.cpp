@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/shell/frame.h"
+#include "game/shell/player_input.h"
 #include "platform/event.h"
 #include "platform/hook.h"
 #include "platform/input.h"
@@ -174,6 +175,8 @@ ReplaySystemDriver replay_driver;
 
 void begin_recording(ReplayLog& log, std::shared_ptr<TJoystickDriver> joysticks) {
   recording = &log;
+  log.version = kFrameInputVersion - 1;
+  use_polled_input();
   record_clock = PollClock{};
   SetSystemDriver(&recording_driver);
   SetJoystickDriver(std::make_shared<RecordingJoystickDriver>(std::move(joysticks)));
@@ -195,6 +198,11 @@ void begin_replay(const ReplayLog& log) {
   SetSystemDriver(&replay_driver);
   SetJoystickDriver(std::make_shared<ReplayJoystickDriver>());
   AddHook(EmitEventHook(), filter_live_events, {}, kFirstHookPriority);
+  if (log.frame_inputs()) {
+    use_recorded_input(log);
+  } else {
+    use_polled_input();
+  }
 }
 
 void end_replay() {
@@ -202,6 +210,7 @@ void end_replay() {
   RemoveHook(EmitEventHook(), filter_live_events);
   SetSystemDriver(nullptr);
   replay = nullptr;
+  use_polled_input();
 }
 
 bool replaying() {

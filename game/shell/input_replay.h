@@ -10,13 +10,15 @@
 class TJoystickDriver;
 
 // From now on every input event and every answer of `joysticks` goes into
-// `log` (which must outlive the recording).
+// `log` (which must outlive the recording), as version 2 kept them; the game
+// asks the platform at every question meanwhile.
 void begin_recording(ReplayLog& log, std::shared_ptr<TJoystickDriver> joysticks);
 void end_recording();
 
 // From now on the platform's input events are ignored (but for a close
-// request) and the log's events arrive instead, at the frame and poll where
-// they were recorded; the joystick answers come from the log too.
+// request) and the frames read the log's input instead: its frame readings,
+// or (versions 1 and 2) its events, arriving at the frame and poll where
+// they were recorded, and its joystick answers.
 void begin_replay(const ReplayLog& log);
 void end_replay();
 bool replaying();

@@ -4,6 +4,7 @@
 #include "game/shell/backdrop.h"
 #include "game/shell/frame.h"
 #include "game/shell/globals.h"
+#include "game/shell/player_input.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
 #include "gfx/graphics.h"
@@ -47,19 +48,20 @@ int play_intro(int dy) {
 
     // Nothing plays yet, so there is nothing to pause while away.
     wait_until_resumed();
-    if (TakeQuitRequest()) {
+    FrameInput& in = frame_input();
+    if (in.take_quit_request()) {
       exit_flag = 1;
       break;
     }
-    if (KeyHitCount(KEY_ESCAPE) || KeyHitCount(KEY_SPACE) || MouseHitCount(MOUSE_LEFT) ||
-        JoystickHitCount(0, 0)) {
+    if (in.take_key_presses(KEY_ESCAPE) || in.take_key_presses(KEY_SPACE) ||
+        in.take_mouse_presses(MOUSE_LEFT) || in.take_pad_presses(0)) {
       break;
     }
   } while (alpha > 0);
 
   SetColor(255, 255, 255);
   stereo.sip(BLEND_MASK, 1, 0, 1, 1);
-  ClearKeyState();
-  ClearMouseState();
+  frame_input().clear_keys();
+  frame_input().clear_mouse();
   return frames;
 }

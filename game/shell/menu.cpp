@@ -12,6 +12,7 @@
 #include "game/shell/demo.h"
 #include "game/shell/game_world.h"
 #include "game/shell/globals.h"
+#include "game/shell/player_input.h"
 #include "game/shell/saved_files.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
@@ -106,7 +107,8 @@ void draw_pointer() {
   SetColor(220, 220, 220);
   stereo.sip(BLEND_LIGHT, 1, 0, 1, 1);
   for (int i = 0; i < 2; ++i) {
-    stereo.i3d(img_pointer, static_cast<float>(MouseX()), static_cast<float>(MouseY()), 0, 2, 0, 2);
+    stereo.i3d(img_pointer, static_cast<float>(frame_input().pointer_x()),
+               static_cast<float>(frame_input().pointer_y()), 0, 2, 0, 2);
   }
 }
 
@@ -157,9 +159,10 @@ void click(int sel) {
     case 4:
       if (game_paused) {
         game_paused = 0;
-        MoveMouse(310, 220);
-        ClearKeyState();
-        ClearMouseState();
+        FrameInput& in = frame_input();
+        in.move_pointer(310, 220);
+        in.clear_keys();
+        in.clear_mouse();
       } else {
         exit_flag = 1;
       }
@@ -172,16 +175,17 @@ void click(int sel) {
 }  // namespace
 
 void joystick_pointer() {
-  int x = MouseX();
-  int y = MouseY();
-  if (JoystickAxisX(0) == -1.0f) MoveMouse(x -= 6, y);
-  if (JoystickAxisX(0) == 1.0f) MoveMouse(x += 6, y);
-  if (JoystickAxisY(0) == -1.0f) MoveMouse(x, y -= 6);
-  if (JoystickAxisY(0) == 1.0f) MoveMouse(x, y += 6);
+  FrameInput& in = frame_input();
+  int x = in.pointer_x();
+  int y = in.pointer_y();
+  if (in.pad_axis(0) == -1.0f) in.move_pointer(x -= 6, y);
+  if (in.pad_axis(0) == 1.0f) in.move_pointer(x += 6, y);
+  if (in.pad_axis(1) == -1.0f) in.move_pointer(x, y -= 6);
+  if (in.pad_axis(1) == 1.0f) in.move_pointer(x, y += 6);
 }
 
 int menu_selection() {
-  return (MouseY() - kFirstRowY) / kRowPitch;
+  return (frame_input().pointer_y() - kFirstRowY) / kRowPitch;
 }
 
 void menu_frame() {
@@ -193,16 +197,17 @@ void menu_frame() {
   draw_pointer();
   if (attract == AttractStep::kEnded || controls_card_frame()) return;
 
-  if (MouseHitCount(MOUSE_LEFT) || JoystickHitCount(0, 0)) {
+  FrameInput& in = frame_input();
+  if (in.take_mouse_presses(MOUSE_LEFT) || in.take_pad_presses(0)) {
     click(sel);
-    ClearMouseState();
-    ClearKeyState();
+    in.clear_mouse();
+    in.clear_keys();
   }
-  if (game_paused && (KeyHitCount(KEY_SPACE) || JoystickHitCount(2, 0))) {
+  if (game_paused && (in.take_key_presses(KEY_SPACE) || in.take_pad_presses(2))) {
     resume_game();
-    ClearKeyState();
-    ClearMouseState();
+    in.clear_keys();
+    in.clear_mouse();
     if (game_world.ufo_active) start_ufo_loop();
   }
-  if (KeyHitCount(KEY_ESCAPE)) exit_flag = 1;
+  if (in.take_key_presses(KEY_ESCAPE)) exit_flag = 1;
 }

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -78,6 +80,19 @@ class Fields {
     out = value;
     return true;
   }
+
+  // False when the field is missing, not a number in full, or not finite.
+  bool real(float& out) {
+    const std::string_view w = word();
+    float value = 0;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+    if (w.empty() || ec != std::errc{} || end != w.data() + w.size() || !std::isfinite(value))
+      return false;
+    out = value;
+    return true;
+  }
+
+  bool at_end() const { return rest_.find_first_not_of(kSpace) == std::string_view::npos; }
 
  private:
   static constexpr std::string_view kSpace = " \t\r\v\f";
@@ -155,6 +170,84 @@ std::string read_joystick_read(Fields& f, ReplayLog& log) {
   return "";
 }
 
+// The items of a frame line, and what each adds.
+struct FrameItem {
+  std::string_view tag;
+  InputItem item;
+  int lo, hi;  // the index's range; hi < lo: no index
+  enum { kNone, kCount, kPlace, kWhole, kFlag, kReal } value;
+};
+
+constexpr FrameItem kFrameItems[] = {
+    {"kd", InputItem::kKeyDown, 0, kInputKeys - 1, FrameItem::kNone},
+    {"ku", InputItem::kKeyUp, 0, kInputKeys - 1, FrameItem::kNone},
+    {"kp", InputItem::kKeyPresses, 0, kInputKeys - 1, FrameItem::kCount},
+    {"md", InputItem::kMouseDown, 1, kInputMouseButtons - 1, FrameItem::kNone},
+    {"mu", InputItem::kMouseUp, 1, kInputMouseButtons - 1, FrameItem::kNone},
+    {"mp", InputItem::kMousePresses, 1, kInputMouseButtons - 1, FrameItem::kCount},
+    {"px", InputItem::kPointer, 0, -1, FrameItem::kPlace},
+    {"py", InputItem::kPointer, 1, -1, FrameItem::kPlace},
+    {"wh", InputItem::kWheel, 0, -1, FrameItem::kWhole},
+    {"pa", InputItem::kPadAxis, 0, kPadAxes - 1, FrameItem::kReal},
+    {"ph", InputItem::kPadHat, 0, -1, FrameItem::kReal},
+    {"pd", InputItem::kPadDown, 0, kPadButtons - 1, FrameItem::kNone},
+    {"pu", InputItem::kPadUp, 0, kPadButtons - 1, FrameItem::kNone},
+    {"pp", InputItem::kPadPresses, 0, kPadButtons - 1, FrameItem::kCount},
+    {"su", InputItem::kSuspended, 0, -1, FrameItem::kFlag},
+    {"qr", InputItem::kQuit, 0, -1, FrameItem::kCount},
+};
+
+const FrameItem* find_item(InputItem item, int index) {
+  for (const FrameItem& f : kFrameItems) {
+    if (f.item == item && (f.hi >= f.lo || f.lo == index)) return &f;
+  }
+  return nullptr;
+}
+
+std::string read_frame(Fields& f, ReplayLog& log) {
+  int64_t frame = 0;
+  if (!f.number(frame, int64_t{0}, kReplayMaxFrames)) return "bad frame record";
+  if (!log.inputs.empty() && frame < log.inputs.back().frame) return "frames out of order";
+  if (f.at_end()) return "a frame record without input";
+  while (!f.at_end()) {
+    const std::string_view tag = f.word();
+    const FrameItem* item = nullptr;
+    for (const FrameItem& candidate : kFrameItems) {
+      if (candidate.tag == tag) item = &candidate;
+    }
+    if (!item) return "unknown input '" + std::string(tag) + "'";
+    InputChange c{static_cast<int32_t>(frame), item->item, 0, 0};
+    int index = item->lo;
+    if (item->hi >= item->lo && !f.number(index, item->lo, item->hi)) return "bad input index";
+    c.index = static_cast<uint8_t>(index);
+    float real = 0;
+    bool ok = true;
+    switch (item->value) {
+      case FrameItem::kNone:
+        break;
+      case FrameItem::kCount:
+        ok = f.number<int32_t>(c.value, 1);
+        break;
+      case FrameItem::kPlace:
+        ok = f.number<int32_t>(c.value, kEventValueMin, kEventValueMax);
+        break;
+      case FrameItem::kWhole:
+        ok = f.number(c.value);
+        break;
+      case FrameItem::kFlag:
+        ok = f.number<int32_t>(c.value, 0, 1);
+        break;
+      case FrameItem::kReal:
+        ok = f.real(real);
+        c.value = std::bit_cast<int32_t>(real);
+        break;
+    }
+    if (!ok) return "bad value for '" + std::string(tag) + "'";
+    log.inputs.push_back(c);
+  }
+  return "";
+}
+
 std::string read_end(Fields& f, ReplayLog& log) {
   // Bounded separately below, with a message of its own.
   return f.number(log.end_frame, int64_t{0}) ? "" : "bad end record";
@@ -170,10 +263,11 @@ struct LineKind {
 };
 
 constexpr LineKind kLineKinds[] = {
-    {"seed", 1, 2, true, read_seed},         {"best", 1, 2, true, read_best},
-    {"glasses", 1, 2, true, read_glasses},   {"attract", 2, 2, true, read_attract},
+    {"seed", 1, 3, true, read_seed},         {"best", 1, 3, true, read_best},
+    {"glasses", 1, 3, true, read_glasses},   {"attract", 2, 3, true, read_attract},
     {"e", 1, 2, false, read_event},          {"jc", 1, 2, false, read_joystick_answer},
-    {"jr", 1, 2, false, read_joystick_read}, {"end", 1, 2, false, read_end},
+    {"jr", 1, 2, false, read_joystick_read}, {"f", 3, 3, false, read_frame},
+    {"end", 1, 3, false, read_end},
 };
 constexpr size_t kKinds = std::size(kLineKinds);
 
@@ -195,6 +289,16 @@ bool read_line(std::istream& in, std::string& line, bool& too_long) {
   // gcount counts the LF when there was one.
   line.assign(buffer.data(), in.eof() ? count : count - 1);
   return !too_long;
+}
+
+// Whole file or nothing.
+bool replace_whole(const std::string& path, const std::string& text, std::string& error) {
+  std::string why;
+  if (!ReplaceFile(path, text, why)) {
+    error = "cannot write replay " + path + " (" + why + ")";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -254,6 +358,7 @@ bool parse_replay(std::istream& file, const std::string& path, ReplayLog& log, s
       return false;
     }
   }
+  log.version = version;
 
   std::array<bool, kKinds> seen{};
   while (read_line(file, line, too_long)) {
@@ -289,20 +394,66 @@ bool parse_replay(std::istream& file, const std::string& path, ReplayLog& log, s
     error = "replay " + path + " is truncated (no end record)";
     return false;
   }
-  if (!log.events.empty() && log.events.back().frame > log.end_frame) {
+  if ((!log.events.empty() && log.events.back().frame > log.end_frame) ||
+      (!log.inputs.empty() && log.inputs.back().frame > log.end_frame)) {
     error = "replay " + path + " is corrupt: events after its end";
     return false;
   }
   return true;
 }
 
+namespace {
+
+std::string real_text(int32_t bits) {
+  // The shortest text that reads back to the same float.
+  std::array<char, 32> text;
+  const auto [end, ec] =
+      std::to_chars(text.data(), text.data() + text.size(), std::bit_cast<float>(bits));
+  return ec == std::errc{} ? std::string(text.data(), end) : "0";
+}
+
+// A long frame (every key at once) takes several lines, each well within
+// the reader's bound.
+constexpr int kItemsPerLine = 64;
+
+void write_frames(std::ostream& out, const std::deque<InputChange>& inputs) {
+  int64_t frame = -1;
+  int on_line = 0;
+  for (const InputChange& c : inputs) {
+    const FrameItem* item = find_item(c.item, c.index);
+    if (!item) continue;
+    if (c.frame != frame || on_line == kItemsPerLine) {
+      if (frame >= 0) out << "\n";
+      out << "f " << c.frame;
+      frame = c.frame;
+      on_line = 0;
+    }
+    out << ' ' << item->tag;
+    if (item->hi >= item->lo) out << ' ' << int{c.index};
+    if (item->value == FrameItem::kReal) {
+      out << ' ' << real_text(c.value);
+    } else if (item->value != FrameItem::kNone) {
+      out << ' ' << c.value;
+    }
+    ++on_line;
+  }
+  if (frame >= 0) out << "\n";
+}
+
+}  // namespace
+
 bool write_replay(const std::string& path, const ReplayLog& log, std::string& error) {
   std::ostringstream out;
-  out << "quasarok-replay " << kReplayVersion << "\n"
+  out << "quasarok-replay " << log.version << "\n"
       << "seed " << log.seed << "\n"
       << "best " << log.best_score << "\n"
-      << "glasses " << log.glasses_mode << "\n"
-      << "attract " << (log.attract ? 1 : 0) << "\n";
+      << "glasses " << log.glasses_mode << "\n";
+  if (log.version >= 2) out << "attract " << (log.attract ? 1 : 0) << "\n";
+  if (log.frame_inputs()) {
+    write_frames(out, log.inputs);
+    out << "end " << log.end_frame << "\n";
+    return replace_whole(path, out.str(), error);
+  }
   // Reads and answers are kept in their own order; events in theirs.
   for (int32_t answer : log.joystick_answers) out << "jc " << answer << "\n";
   for (const auto& read : log.joystick_reads) {
@@ -318,14 +469,7 @@ bool write_replay(const std::string& path, const ReplayLog& log, std::string& er
         << e.x << ' ' << e.y << "\n";
   }
   out << "end " << log.end_frame << "\n";
-
-  // Whole file or nothing.
-  std::string why;
-  if (!ReplaceFile(path, out.str(), why)) {
-    error = "cannot write replay " + path + " (" + why + ")";
-    return false;
-  }
-  return true;
+  return replace_whole(path, out.str(), error);
 }
 
 bool can_record_into(const std::string& path, std::string& error) {

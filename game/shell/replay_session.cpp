@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "game/shell/input_replay.h"
+#include "game/shell/player_input.h"
+#include "platform/joystick_driver.h"
 
 bool ReplaySession::play(const std::string& path, std::string& error) {
   mode_ = Mode::kPlay;
@@ -20,7 +22,8 @@ void ReplaySession::begin(std::shared_ptr<TJoystickDriver> joysticks) {
     begin_replay(log_);
   } else {
     log_ = ReplayLog{};
-    begin_recording(log_, std::move(joysticks));
+    SetJoystickDriver(std::move(joysticks));
+    use_player_input(&log_);
   }
 }
 
@@ -31,7 +34,8 @@ int32_t ReplaySession::seed(int32_t fresh) {
 
 bool ReplaySession::overrun(long frames) {
   if (!playing() || frames <= log_.end_frame) return false;
-  std::fprintf(stderr, "Quasarok 3D: the replay did not end where it was recorded to (frame %lld)\n",
+  std::fprintf(stderr,
+               "Quasarok 3D: the replay did not end where it was recorded to (frame %lld)\n",
                static_cast<long long>(log_.end_frame));
   diverged_ = true;
   return true;
@@ -49,7 +53,7 @@ void ReplaySession::finish(long frames) {
     end_replay();
     return;
   }
-  end_recording();
+  use_polled_input();
   if (record_path_.empty()) return;
   log_.end_frame = frames;
   std::string error;

@@ -6,6 +6,7 @@
 #include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/shell/hud.h"
+#include "game/shell/player_input.h"
 #include "game/shell/world_draw.h"
 #include "game/stereo/korveldraw.h"
 #include "gfx/draw2d.h"
@@ -42,8 +43,8 @@ void death_sequence() {
     return;
   }
   take_events(events);
-  ClearKeyState();
-  ClearMouseState();
+  frame_input().clear_keys();
+  frame_input().clear_mouse();
 }
 
 void game_over() {
@@ -77,7 +78,8 @@ void game_over() {
   GameState = kStateMenu;
   music_channel->Stop();
   play_music(1);
-  MoveMouse(310, 220);
-  ClearKeyState();
-  ClearMouseState();
+  FrameInput& in = frame_input();
+  in.move_pointer(310, 220);
+  in.clear_keys();
+  in.clear_mouse();
 }

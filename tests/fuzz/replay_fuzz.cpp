@@ -31,8 +31,9 @@ namespace {
 constexpr long kFramesPlayed = 12;
 
 bool SameLog(const ReplayLog& a, const ReplayLog& b) {
-  if (a.seed != b.seed || a.best_score != b.best_score || a.glasses_mode != b.glasses_mode ||
-      a.end_frame != b.end_frame || a.joystick_answers != b.joystick_answers ||
+  if (a.version != b.version || a.seed != b.seed || a.best_score != b.best_score ||
+      a.glasses_mode != b.glasses_mode || a.attract != b.attract || a.end_frame != b.end_frame ||
+      a.inputs != b.inputs || a.joystick_answers != b.joystick_answers ||
       a.events.size() != b.events.size() || a.joystick_reads.size() != b.joystick_reads.size())
     return false;
   for (size_t i = 0; i < a.events.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "game/shell/audio_cues.h"
 #include "game/shell/game_world.h"
 #include "game/shell/globals.h"
+#include "game/shell/player_input.h"
 #include "platform/audio.h"
 
 class CountingChannel : public TChannel {
@@ -61,5 +62,5 @@ class PlayfieldTest : public ::testing::Test {
 
   World& world = game_world;
   Events events;
-  PlayerControls controls;
+  PlayerControls controls{frame_input()};
 };

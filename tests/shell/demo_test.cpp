@@ -36,6 +36,7 @@ std::map<fs::path, std::string> FilesUnder(const fs::path& dir) {
 // `frames` frames: it scores within a few seconds.
 void KeepTurningDemo(long frames) {
   ReplayLog log;
+  log.version = 2;  // as demos were kept before frames read their input whole
   log.seed = 12345;
   log.end_frame = frames;
   log.events.push_back({0, 2, EVENT_KEYDOWN, KEY_LEFT, 0, 0, 0});

@@ -11,9 +11,13 @@
 
 namespace {
 
+// An Alt in `mods` is the left Alt held around the key, as a keyboard gives it.
 void PressWith(int32_t key, int32_t mods) {
+  const bool alt = (mods & MODIFIER_ALT) != 0 && key != KEY_LALT;
+  if (alt) TEvent::Create(EVENT_KEYDOWN, {}, KEY_LALT, MODIFIER_ALT)->Emit();
   TEvent::Create(EVENT_KEYDOWN, {}, key, mods)->Emit();
   TEvent::Create(EVENT_KEYUP, {}, key, mods)->Emit();
+  if (alt) TEvent::Create(EVENT_KEYUP, {}, KEY_LALT, 0)->Emit();
 }
 
 std::string Settings() {
@@ -29,6 +33,7 @@ bool FullScreen() {
 
 TEST_F(ShellTest, DisplayKeysSwitchBetweenFramesAndAreRemembered) {
   Start();
+  main_loop_pass();  // the frame the intro ended in has read its input
   ASSERT_FALSE(FullScreen());
   const int32_t f11 = KEY_F1 + 10;
   const struct {

@@ -58,6 +58,7 @@ TEST_F(ShellTest, MenuRowsFollowTheTruncatingDivision) {
   } cases[] = {{170, -1}, {171, 0}, {180, 0}, {249, 0}, {250, 1}, {409, 4}, {410, -1}};
   for (const auto& c : cases) {
     MoveTo(320, c.y);
+    main_loop_pass();
     const int sel = menu_selection();
     EXPECT_EQ(sel >= 0 && sel <= 4 ? sel : -1, c.row) << "y " << c.y;
   }

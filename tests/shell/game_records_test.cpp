@@ -73,9 +73,9 @@ TEST_F(ShellTest, AGameQuitFromThePauseMenuIsSavedWithItsRecording) {
   std::string error;
   ASSERT_TRUE(read_replay(game_recording_path(table[0].recording), log, error)) << error;
   EXPECT_EQ(log.end_frame, ended);
-  ASSERT_FALSE(log.events.empty());
-  EXPECT_EQ(log.events.back().id, EVENT_APPTERMINATE);
-  EXPECT_EQ(log.events.back().frame, ended);
+  ASSERT_FALSE(log.inputs.empty());
+  EXPECT_EQ(log.inputs.back().item, InputItem::kQuit);
+  EXPECT_EQ(log.inputs.back().frame, ended);
 
   // Its demo beside it starts at the deal and holds the game's input: the
   // Escape that paused, not the click that started it.
@@ -84,13 +84,11 @@ TEST_F(ShellTest, AGameQuitFromThePauseMenuIsSavedWithItsRecording) {
       << error;
   EXPECT_EQ(demo.seed, noted_game_start().random_state);
   EXPECT_EQ(demo.end_frame, ended - started);
-  const auto has = [&](int32_t id, int32_t data) {
-    return std::any_of(demo.events.begin(), demo.events.end(),
-                       [&](const ReplayEvent& e) { return e.id == id && e.data == data; });
-  };
-  EXPECT_TRUE(has(EVENT_KEYDOWN, KEY_ESCAPE));
-  EXPECT_EQ(std::count_if(demo.events.begin(), demo.events.end(),
-                          [](const ReplayEvent& e) { return e.id == EVENT_MOUSEDOWN; }),
+  EXPECT_TRUE(std::any_of(demo.inputs.begin(), demo.inputs.end(), [](const InputChange& c) {
+    return c.item == InputItem::kKeyPresses && c.index == KEY_ESCAPE;
+  }));
+  EXPECT_EQ(std::count_if(demo.inputs.begin(), demo.inputs.end(),
+                          [](const InputChange& c) { return c.item == InputItem::kMousePresses; }),
             1)
       << "only the click on Quit Current Game";
   EXPECT_FALSE(demo.attract);

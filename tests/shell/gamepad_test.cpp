@@ -65,6 +65,7 @@ TEST_F(GamepadShellTest, ShipTurnsAndThrustsWithTheDpadAndAFirmStick) {
   PlugPad();
   Start();
   Play();
+  Frames(1);  // the frame the intro ended in has read its input
   constexpr int kNone = -1;
   const struct {
     const char* what;
@@ -163,6 +164,7 @@ TEST_F(GamepadShellTest, PullingThePadOutMidThrustStopsTheThrust) {
 TEST_F(GamepadShellTest, MenuPointerFollowsTheDpadAndTheStickAndAClicks) {
   PlugPad();
   Start();
+  Frames(1);  // the frame the intro ended in has read its input
   PollSystem();
   ASSERT_EQ(MouseX(), 310);
   ASSERT_EQ(MouseY(), 220);
@@ -177,6 +179,7 @@ TEST_F(GamepadShellTest, MenuPointerFollowsTheDpadAndTheStickAndAClicks) {
   EXPECT_EQ(MouseX(), 310 - 72);
   EXPECT_EQ(MouseY(), 220 + 72);
   ASSERT_EQ(menu_selection(), 2);
+  Frames(1);  // the question above read this frame's input
   Press(SDL_CONTROLLER_BUTTON_A);
   EXPECT_EQ(sound_level, 0) << "Max steps to Off";
 

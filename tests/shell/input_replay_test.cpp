@@ -158,6 +158,7 @@ TEST_F(InputReplay, ASuspendedReplaySkipsToItsResumeAtTheSamePoll) {
   for (const int resume : {1000, 1001, 1002, 1003}) {
     const long frame = frames_presented();
     ReplayLog log;
+    log.version = 2;
     log.events = {{frame, 0, EVENT_APPSUSPEND, 0, 0, 0, 0},
                   {frame, resume, EVENT_APPRESUME, 0, 0, 0, 0},
                   {frame, resume + 1, EVENT_KEYDOWN, KEY_LCONTROL, 0, 0, 0},

@@ -196,6 +196,7 @@ TEST_F(ReplayFile, WritingThroughALinkReplacesItsTarget) {
   std::ofstream(Path("real/game.qkr")) << "old";
   fs::create_symlink("real/game.qkr", Path("game.qkr"));
   ReplayLog log;
+  log.version = 2;
   log.seed = 7;
   log.end_frame = 3;
   log.events.push_back({1, 0, EVENT_KEYDOWN, 27, 0, 0, 0});
@@ -304,7 +305,9 @@ TEST_F(ReplayFile, TheAttractRecordComesWithVersionTwo) {
       {"quasarok-replay 2\nseed 1\nbest 0\nglasses 0\nattract 2\nend 1\n", "bad attract", false},
       {"quasarok-replay 2\nattract 1\nattract 1\nseed 1\nbest 0\nglasses 0\nend 1\n",
        "second 'attract'", false},
-      {"quasarok-replay 3\nseed 1\nbest 0\nglasses 0\nattract 1\nend 1\n", "version 3", false},
+      {"quasarok-replay 3\nseed 1\nbest 0\nglasses 0\nattract 1\nend 1\n", nullptr, true},
+      {"quasarok-replay 3\nseed 1\nbest 0\nglasses 0\nend 1\n", "lacks its start record", false},
+      {"quasarok-replay 4\nseed 1\nbest 0\nglasses 0\nattract 1\nend 1\n", "version 4", false},
   };
   for (const auto& c : cases) {
     ReplayLog log;
