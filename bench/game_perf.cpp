@@ -64,11 +64,11 @@ int startup() {
     }
   });
   std::string error;
-  // The intro ends at once on the close request the observer leaves behind.
   if (!start_game(headless_options(), error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  main_loop_pass();  // the intro's first frame
   std::printf("start-up to first presented frame: %.1f ms (intro excluded)\n", first_frame_ms);
   return 0;
 }
@@ -104,6 +104,7 @@ int crowded(int glasses) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  play_through_intro();
   set_frame_observer(nullptr);
   glasses_mode = glasses;
   glasses_file(0);

@@ -210,6 +210,8 @@ void EnablePolledInput(std::shared_ptr<void> source) {
   State().input_source = std::move(source);
   ClearKeyState();
   ClearMouseState();
+  // A new window starts active, whatever became of the one before.
+  State().app_suspended = 0;
   if (!Hooks().HasHook(EmitEventHook(), PolledInputHook)) {
     AddHook(EmitEventHook(), PolledInputHook, {}, 0);
   }

@@ -44,6 +44,15 @@ namespace {
 ReplaySession session;
 bool fast_game = false;
 
+// What the one frame loop keeps between its passes.
+struct MainLoop {
+  int state = 0;  // the GameState of the last pass: a change starts a sequence anew
+  Intro intro;
+  DeathSequence death;
+  bool attract = false;  // the attract cycle, once the menu opens
+};
+MainLoop loop;
+
 void register_assets() {
   for (const EmbeddedAsset& asset : EmbeddedAssets()) {
     RegisterEmbeddedResource(asset.name, asset.data, static_cast<int>(asset.size()));
@@ -126,38 +135,95 @@ bool start_game(const GameOptions& options, std::string& error) {
   }
   session.log().glasses_mode = glasses_mode;
   session.log().best_score = game_world.player.best_sc;
-  begin_frame_input();
-  play_intro(-25);
-  enable_controls_card();
+  loop = MainLoop{};
   // A recording replays with the cycle as it was recorded: older ones had none.
-  enable_attract_mode(replaying_game ? session.log().attract : !options.no_demo);
+  loop.attract = replaying_game ? session.log().attract : !options.no_demo;
+  begin_frame_input();
+  start_intro(-25);
+  return true;
+}
+
+void start_intro(int dy) {
+  GameState = kStateIntro;
+  loop.state = GameState;
+  loop.intro = begin_intro(dy);
+}
+
+void play_through_intro() {
+  while (GameState == kStateIntro) main_loop_pass();
+}
+
+namespace {
+
+// The intro gives way to the menu with the title music.
+void open_menu() {
+  end_intro();
+  enable_controls_card();
+  enable_attract_mode(loop.attract);
   session.log().attract = attract_mode_enabled();
-  begin_game_records(replaying_game ? nullptr : &session.log());
+  begin_game_records(session.playing() ? nullptr : &session.log());
   game_world.player.level = 1;
   GameState = kStateMenu;
   frame_input().move_pointer(310, 220);
   play_music(1);
-  return true;
 }
 
+// A sequence starts from its beginning whenever its state is entered.
+void enter_state() {
+  loop.state = GameState;
+  if (GameState == kStateDeath) loop.death = DeathSequence{};
+  if (GameState == kStateGameOver) begin_game_over();
+}
+
+// A frame of a sequence, drawn and presented whole; false when its state
+// has no sequence or the sequence is over.
+bool sequence_frame() {
+  switch (GameState) {
+    case kStateIntro:
+      if (!intro_goes_on(loop.intro)) return false;
+      intro_frame(loop.intro);
+      return true;
+    case kStateDeath:
+      if (!death_goes_on(loop.death)) return false;
+      death_frame(loop.death);
+      return true;
+    case kStateGameOver:
+      if (!game_over_goes_on()) return false;
+      game_over_frame();
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void main_loop_pass() {
-  // The menu draws its own backdrop.
-  if (GameState != kStateMenu) draw_backdrop(0);
+  if (GameState != loop.state) enter_state();
+  if (sequence_frame()) return;
+  if (GameState == kStateIntro) {
+    open_menu();
+    loop.state = GameState;
+  }
   const int32_t state_before = GameState;
+  // A sequence that is over hands on at once: this frame draws only the
+  // overlays, as it always has. The menu draws its own backdrop.
   switch (GameState) {
     case kStatePlaying:
+      draw_backdrop(0);
       play_frame();
       break;
     case kStateMenu:
       menu_frame();
       break;
     case kStateGameOver:
-      game_over();
+      end_game_over();
       break;
     case kStateDeath:
-      death_sequence();
+      end_death();
       break;
     default:
+      draw_backdrop(0);
       break;
   }
   // A new best is saved as the game ends or goes back to the menu, not only
@@ -190,10 +256,11 @@ void save_on_display_loss() {
 }  // namespace
 
 void main_loop() {
+  // The intro takes its own close requests, to show the menu once more.
   do {
     main_loop_pass();
-  } while (exit_flag == 0 && !frame_input().take_quit_request() &&
-           !session.overrun(frames_presented()));
+  } while (exit_flag == 0 && (GameState == kStateIntro || (!frame_input().take_quit_request() &&
+                                                           !session.overrun(frames_presented()))));
 }
 
 void exit_path() {

@@ -8,6 +8,7 @@
 
 // What the main loop runs each frame.
 enum : int {
+  kStateIntro = 1,
   kStatePlaying = 2,
   kStateMenu = 3,
   kStateGameOver = 4,

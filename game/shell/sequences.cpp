@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kDeathFrames = 250;
-
 void finish_frame() {
   draw_hud();
   draw_scanlines(kSequenceScanLevel);
@@ -27,15 +25,21 @@ void finish_frame() {
 
 }  // namespace
 
-void death_sequence() {
-  for (int frame = 0; frame < kDeathFrames; ++frame) {
-    draw_backdrop(0);
-    Events events;
-    step_without_ship(game_world, events);
-    draw(game_world);
-    take_events(events);
-    finish_frame();
-  }
+bool death_goes_on(const DeathSequence& death) {
+  return death.frames < kDeathFrames;
+}
+
+void death_frame(DeathSequence& death) {
+  draw_backdrop(0);
+  Events events;
+  step_without_ship(game_world, events);
+  draw(game_world);
+  take_events(events);
+  finish_frame();
+  ++death.frames;
+}
+
+void end_death() {
   GameState = kStatePlaying;
   Events events;
   if (!next_ship(game_world, events)) {
@@ -47,7 +51,7 @@ void death_sequence() {
   frame_input().clear_mouse();
 }
 
-void game_over() {
+void begin_game_over() {
   // Grows and fades as the bonus line does; a bonus line still showing when
   // the last ship went is gone with it.
   BonusText& text = game_world.bonus;
@@ -58,23 +62,31 @@ void game_over() {
     game_world.ufo_active = 0;
     effects_channel->Stop();
   }
-  do {
-    draw_backdrop(0);
-    SetDrawScale(text.scale, text.scale);
-    SetBlend(BLEND_ALPHA);
-    SetAlpha(text.alpha);
-    SetColor(250, 250, 60);
-    const float y = 220 - FontLineHeight("Game Over") * text.scale / 2;
-    const float x = 320 - MeasureTextWidth("Game Over") * text.scale / 2;
-    stereo.t3d("Game Over", x, y, static_cast<float>(text.sep), 0);
-    text.scale += 0.02f;
-    text.alpha -= 0.004f;
-    text.sep = TruncateToInt(text.scale * 2);
-    SetDrawScale(1, 1);
-    SetAlpha(1);
-    finish_frame();
-  } while (text.alpha > 0);
+}
 
+bool game_over_goes_on() {
+  return game_world.bonus.alpha > 0;
+}
+
+void game_over_frame() {
+  BonusText& text = game_world.bonus;
+  draw_backdrop(0);
+  SetDrawScale(text.scale, text.scale);
+  SetBlend(BLEND_ALPHA);
+  SetAlpha(text.alpha);
+  SetColor(250, 250, 60);
+  const float y = 220 - FontLineHeight("Game Over") * text.scale / 2;
+  const float x = 320 - MeasureTextWidth("Game Over") * text.scale / 2;
+  stereo.t3d("Game Over", x, y, static_cast<float>(text.sep), 0);
+  text.scale += 0.02f;
+  text.alpha -= 0.004f;
+  text.sep = TruncateToInt(text.scale * 2);
+  SetDrawScale(1, 1);
+  SetAlpha(1);
+  finish_frame();
+}
+
+void end_game_over() {
   GameState = kStateMenu;
   music_channel->Stop();
   play_music(1);

@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "game/shell/game_world.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
+#include "game/shell/game_world.h"
 #include "game/shell/globals.h"
 #include "game/shell/input_replay.h"
 #include "game/shell/replay_file.h"
@@ -74,6 +74,7 @@ void StartGameOnce() {
       std::fprintf(stderr, "fuzz_replay: %s\n", error.c_str());
       std::abort();
     }
+    play_through_intro();
     set_frame_observer(nullptr);
     return true;
   }();

@@ -34,12 +34,20 @@ int32_t ReadSavedInt(const char* path) {
 
 TEST_F(ShellTest, IntroLastsItsFullLengthInBothModesAndCanBeSkipped) {
   Start();
-  EXPECT_EQ(play_intro(-25), 326);
+  // The frames of the intro, less the menu's first one that ends its last pass.
+  const auto intro_frames = [] {
+    start_intro(-25);
+    const long before = frames_presented();
+    play_through_intro();
+    return frames_presented() - before - 1;
+  };
+  EXPECT_EQ(intro_frames(), 326);
   glasses_mode = 1;
-  EXPECT_EQ(play_intro(-25), 351);
+  EXPECT_EQ(intro_frames(), 351);
 
   AtFrame(frames_presented() + 3, [] { Key(KEY_SPACE); });
-  EXPECT_EQ(play_intro(-25), 3);
+  EXPECT_EQ(intro_frames(), 3);
+  EXPECT_EQ(GameState, kStateMenu);
   EXPECT_EQ(KeyHitCount(KEY_SPACE), 0) << "the skip key must not reach the menu";
 }
 
@@ -152,8 +160,8 @@ TEST_F(ShellTest, LosingAShipWithTwoLivesLeftPlaysOn) {
   GameState = kStateDeath;
   game_world.player.lives = 2;
   const long before = frames_presented();
-  main_loop_pass();
-  EXPECT_EQ(frames_presented() - before, 251);  // 250 of the sequence, 1 of the pass
+  PassesUntil([] { return GameState != kStateDeath; });
+  EXPECT_EQ(frames_presented() - before, 251);  // 250 of the sequence, 1 that follows it
   EXPECT_EQ(GameState, kStatePlaying);
   EXPECT_EQ(game_world.player.lives, 1);
   ASSERT_FALSE(game_world.astros.IsEmpty());
@@ -166,12 +174,12 @@ TEST_F(ShellTest, TheLastLifeEndsInGameOverAndBackInTheMenu) {
   game_world.player.lives = 1;
   game_world.player.best_sc = 1950;  // reached in this game
   GameState = kStateDeath;
-  main_loop_pass();
+  PassesUntil([] { return GameState != kStateDeath; });
   EXPECT_EQ(GameState, kStateGameOver);
   // Saved as the game ends: a crash or a kill before the exit cannot lose it.
   EXPECT_EQ(ReadSavedInt("data/hiscore.dat"), 1950);
   const long before = frames_presented();
-  main_loop_pass();
+  PassesUntil([] { return GameState != kStateGameOver; });
   EXPECT_EQ(frames_presented() - before, 251);
   EXPECT_EQ(GameState, kStateMenu);
   EXPECT_EQ(MouseY(), 220);
@@ -180,13 +188,37 @@ TEST_F(ShellTest, TheLastLifeEndsInGameOverAndBackInTheMenu) {
 TEST_F(ShellTest, ACloseRequestDuringTheIntroShowsOneMenuFrameAndSaves) {
   AtFrame(3, [] { Emit(EVENT_APPTERMINATE); });
   Start(/*keep_intro=*/true);
-  EXPECT_EQ(exit_flag, 1);
-  EXPECT_EQ(frames_presented(), 3);
   main_loop();
-  EXPECT_EQ(frames_presented(), 4);
+  EXPECT_EQ(exit_flag, 1);
+  EXPECT_EQ(frames_presented(), 4);  // three of the intro
+  EXPECT_EQ(GameState, kStateMenu);
   exit_path();
   EXPECT_EQ(std::filesystem::file_size("data/hiscore.dat"), 4u);
   EXPECT_EQ(std::filesystem::file_size("data/anaglyph3d.dat"), 4u);
+}
+
+// The sequences are frames of the one loop: a close request ends them at
+// the frame it came in, and the exit path saves as ever.
+TEST_F(ShellTest, ACloseRequestDuringADeathOrTheGameOverEndsItThatFrameAndSaves) {
+  Start();
+  const struct {
+    int state;
+    int32_t best;
+  } cases[] = {{kStateDeath, 4000}, {kStateGameOver, 5000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    new_game(game_world);
+    game_world.player.lives = 1;
+    game_world.player.best_sc = c.best;
+    GameState = c.state;
+    const long quit_frame = NextFrame() + 10;
+    AtFrame(quit_frame, [] { Emit(EVENT_APPTERMINATE); });
+    main_loop();
+    EXPECT_EQ(frames_presented(), quit_frame);
+    EXPECT_EQ(GameState, c.state);
+    exit_path();
+    EXPECT_EQ(ReadSavedInt("data/hiscore.dat"), c.best);
+  }
 }
 
 #ifdef _WIN32
@@ -223,8 +255,8 @@ TEST_F(ShellTest, CloseDuringTheIntroInTheBackgroundStillEnds) {
     Emit(EVENT_APPTERMINATE);
   });
   Start(/*keep_intro=*/true);
-  EXPECT_EQ(exit_flag, 1);
   main_loop();
+  EXPECT_EQ(exit_flag, 1);
   exit_path();
   alarm(0);
   EXPECT_EQ(std::filesystem::file_size("data/anaglyph3d.dat"), 4u);

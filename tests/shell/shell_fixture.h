@@ -32,6 +32,8 @@ class ShellTest : public ::testing::Test {
     std::filesystem::create_directories(dir_ / "data");
     std::filesystem::current_path(dir_);
     reset_globals();
+    // Scripts name frames from start-up, whatever ran before in this process.
+    reset_frame_count();
     fake_now_ = 1000;
     SetClockOverride({[] { return fake_now_; }, [](int32_t ms) { fake_now_ += ms; }});
     Script().clear();
@@ -47,8 +49,8 @@ class ShellTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  // Starts the game; the intro is skipped with Escape in its first frame
-  // unless `keep_intro`.
+  // Starts the game and, unless `keep_intro`, skips the intro with Escape in
+  // its first frame and shows the menu's first frame.
   void Start(bool keep_intro = false) {
     if (!keep_intro) AtFrame(frames_presented() + 1, [] { Key(KEY_ESCAPE); });
     GameOptions options;
@@ -56,6 +58,7 @@ class ShellTest : public ::testing::Test {
     options.fast = true;
     std::string error;
     ASSERT_TRUE(start_game(options, error)) << error;
+    if (!keep_intro) play_through_intro();
   }
 
   // `action` runs right after frame `frame` (counted from start-up) is shown.
