@@ -1,5 +1,6 @@
 // What the input queries cost: every query drains SDL's queue first, and the
-// game makes a dozen of them per frame.
+// game made a dozen of them per frame (recordings of versions 1 and 2 still
+// replay so); a frame now reads its input whole, once.
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +53,17 @@ void BM_JoystickAxisNoDevice(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(JoystickAxisX(0));
 }
 BENCHMARK(BM_JoystickAxisNoDevice);
+
+// A frame's whole reading at once, as the game now takes it: one drain, the
+// key and mouse state, and one read of the first pad.
+void BM_FrameReadingNoDevice(benchmark::State& state) {
+  Session();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(TakeInputSnapshot());
+    benchmark::DoNotOptimize(TakeJoystickSnapshot(0));
+  }
+}
+BENCHMARK(BM_FrameReadingNoDevice);
 
 }  // namespace
 

@@ -45,7 +45,12 @@ void NoteState(long frame) {
 // cut from that recording, must show the very same field in every frame,
 // through lost ships, cleared levels, saucers and the game's end.
 TEST_F(ShellTest, ADemoUnfoldsAsTheGameDid) {
-  for (const char* name : {"lose", "bonus", "saucer"}) {
+  // The pad's game is shown until its pause, which ends a demo.
+  const struct {
+    const char* name;
+    int frames;  // at least compared
+  } games[] = {{"lose", 1000}, {"bonus", 1000}, {"saucer", 1000}, {"pad", 200}};
+  for (const auto& [name, frames] : games) {
     SCOPED_TRACE(name);
     SeenStates().clear();
     // Each replay starts the program afresh, in this one process.
@@ -81,6 +86,6 @@ TEST_F(ShellTest, ADemoUnfoldsAsTheGameDid) {
       ++compared;
     }
     end_demo();
-    EXPECT_GT(compared, 1000);
+    EXPECT_GT(compared, frames);
   }
 }

@@ -6,11 +6,14 @@
 // first level), saucer (shoots a saucer), pause (pauses and resumes), stereo
 // (every pair of glasses in the menu, then plays and pauses with glasses on
 // and changes them while paused), demo (waits on the menu until a shipped
-// demo has scored, ends it with a fire press, then plays a little).
+// demo has scored, ends it with a fire press, then plays a little), pad
+// (starts with the mouse, then turns, thrusts, fires, cloaks, pauses and
+// resumes on a pad, and plays on with the keyboard).
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "game/shell/demo.h"
@@ -19,6 +22,7 @@
 #include "game/shell/game_records.h"
 #include "game/shell/game_world.h"
 #include "game/shell/globals.h"
+#include "platform/joystick_driver.h"
 #include "tools/replaymaker/autopilot.h"
 
 namespace {
@@ -50,6 +54,57 @@ void stereo_step(long frame) {
   if (frame == 460) leave_soon(frame, 1);
 }
 
+// One pad, held as the script says: axes at their end stops or centred.
+class ScriptedPad : public TJoystickDriver {
+ public:
+  ScriptedPad() {
+    for (int a = 0; a < 6; ++a) {
+      reading.axis_max[a] = 65534;
+      reading.axis_pos[a] = 32767;
+    }
+  }
+  int32_t DeviceCount() override { return 1; }
+  bool Present(int32_t id) override { return id == 0; }
+  bool Read(int32_t, TJoystickReading& out) override {
+    out = reading;
+    return true;
+  }
+  void button(int b, bool down) {
+    reading.buttons = down ? reading.buttons | (1u << b) : reading.buttons & ~(1u << b);
+  }
+  // -1, 0 or +1.
+  void stick(int axis, int at) {
+    reading.axis_pos[axis] = static_cast<uint32_t>(32767 + at * 32767);
+  }
+
+  TJoystickReading reading;
+};
+
+std::shared_ptr<ScriptedPad> pad;
+
+void pad_step(long frame) {
+  if (frame == 1) {
+    pad = std::make_shared<ScriptedPad>();
+    SetJoystickDriver(pad);
+    pad->button(0, true);  // A skips the intro
+  }
+  if (frame == 3) pad->button(0, false);
+  if (frame == 6) Autopilot::click(320, 215);  // Start Game
+  if (frame == 10) pad->stick(0, -1);          // turn left
+  if (frame == 40) pad->stick(0, 0);
+  if (frame == 40) pad->stick(1, -1);  // thrust
+  if (frame == 70) pad->stick(1, 0);
+  if (frame >= 12 && frame < 200) pad->button(0, frame % 8 < 2);  // fire
+  if (frame == 100) pad->button(1, true);                         // cloak
+  if (frame == 104) pad->button(1, false);
+  if (frame == 220) pad->button(2, true);  // pause
+  if (frame == 223) pad->button(2, false);
+  if (frame == 260) pad->button(2, true);  // resume
+  if (frame == 263) pad->button(2, false);
+  if (frame > 265 && frame < 420) pilot.fly(/*cloak=*/true, /*hunt_saucer=*/false);
+  if (frame == 420) leave_soon(frame, 1);
+}
+
 long demo_ended_at = -1;
 
 // Fire, which in a demo only returns to the menu, then a game of its own.
@@ -75,6 +130,10 @@ void step(long frame) {
   }
   if (scenario == "demo" && finish_at < 0) {
     demo_step(frame);
+    return;
+  }
+  if (scenario == "pad" && finish_at < 0) {
+    pad_step(frame);
     return;
   }
   if (frame == 1) Autopilot::tap(SDL_SCANCODE_ESCAPE);  // skip the intro
@@ -117,8 +176,9 @@ void step(long frame) {
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr,
-                 "usage: qk_replaymaker lose|bonus|saucer|pause|stereo|demo OUT.qkr [DEMO.qkr]\n");
+    std::fprintf(
+        stderr,
+        "usage: qk_replaymaker lose|bonus|saucer|pause|stereo|demo|pad OUT.qkr [DEMO.qkr]\n");
     return 2;
   }
   const std::string demo_out = argc == 4 ? std::filesystem::absolute(argv[3]).string() : "";
