@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "game/shell/file_locations.h"
+#include "game/shell/frame.h"
 #include "game/shell/game.h"
 #include "game/shell/game_records.h"
 #include "game/shell/options.h"
 #include "game/version.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/system_driver.h"
+#include "platform/test_input.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args = StartProcess(argc, argv);
@@ -46,5 +49,10 @@ int main(int argc, char** argv) {
     if (!path->empty()) *path = AbsolutePath(*path);
   }
   ChangeToProgramDirectory();
-  return run_game(options);
+  // End-to-end tests give their input as a player would, ahead of the platform's.
+  const auto test_input = TestInputFromEnvironment(PlatformSystemDriver(), frames_presented);
+  if (test_input) SetSystemDriver(test_input.get());
+  const int status = run_game(options);
+  SetSystemDriver(nullptr);
+  return status;
 }

@@ -38,25 +38,41 @@ bool same_reading(const TJoystickReading& a, const TJoystickReading& b) {
 ReplayLog* recording = nullptr;
 PollClock record_clock;
 
-// Hands the pointer to the platform; the two drivers below differ only in
-// how they poll.
+// The driver installed before a recording or a replay began, which both
+// wrap and put back when they end.
+TSystemDriver* wrapped_driver = nullptr;
+
+TSystemDriver& Wrapped() {
+  return wrapped_driver ? *wrapped_driver : PlatformSystemDriver();
+}
+
+void wrap_system_driver(TSystemDriver& driver) {
+  wrapped_driver = &SystemDriver();
+  SetSystemDriver(&driver);
+}
+
+void unwrap_system_driver() {
+  SetSystemDriver(wrapped_driver == &PlatformSystemDriver() ? nullptr : wrapped_driver);
+  wrapped_driver = nullptr;
+}
+
+// Hands the pointer to the wrapped driver; the two drivers below differ only
+// in how they poll.
 class PlatformPointer : public TSystemDriver {
  public:
-  void MoveMouse(int32_t x, int32_t y) override { PlatformSystemDriver().MoveMouse(x, y); }
-  void SetMouseVisible(int32_t visible) override {
-    PlatformSystemDriver().SetMouseVisible(visible);
-  }
+  void MoveMouse(int32_t x, int32_t y) override { Wrapped().MoveMouse(x, y); }
+  void SetMouseVisible(int32_t visible) override { Wrapped().SetMouseVisible(visible); }
 };
 
 class RecordingSystemDriver : public PlatformPointer {
  public:
   void Poll() override {
     record_clock.tick();
-    PlatformSystemDriver().Poll();
+    Wrapped().Poll();
   }
   void Wait() override {
     record_clock.tick();
-    PlatformSystemDriver().Wait();
+    Wrapped().Wait();
   }
 };
 
@@ -128,7 +144,7 @@ class ReplaySystemDriver : public PlatformPointer {
  public:
   void Poll() override {
     replay_clock.tick();
-    PlatformSystemDriver().Poll();
+    Wrapped().Poll();
     emit_due_events();
   }
   void Wait() override { Poll(); }  // recorded input never makes the game wait
@@ -178,7 +194,7 @@ void begin_recording(ReplayLog& log, std::shared_ptr<TJoystickDriver> joysticks)
   log.version = kFrameInputVersion - 1;
   use_polled_input();
   record_clock = PollClock{};
-  SetSystemDriver(&recording_driver);
+  wrap_system_driver(recording_driver);
   SetJoystickDriver(std::make_shared<RecordingJoystickDriver>(std::move(joysticks)));
   AddHook(EmitEventHook(), record_event, {}, kFirstHookPriority);
 }
@@ -186,7 +202,7 @@ void begin_recording(ReplayLog& log, std::shared_ptr<TJoystickDriver> joysticks)
 void end_recording() {
   if (!recording) return;
   RemoveHook(EmitEventHook(), record_event);
-  SetSystemDriver(nullptr);
+  unwrap_system_driver();
   recording = nullptr;
 }
 
@@ -195,7 +211,7 @@ void begin_replay(const ReplayLog& log) {
   replay_clock = PollClock{};
   next_event = 0;
   live_quit = false;
-  SetSystemDriver(&replay_driver);
+  wrap_system_driver(replay_driver);
   SetJoystickDriver(std::make_shared<ReplayJoystickDriver>());
   AddHook(EmitEventHook(), filter_live_events, {}, kFirstHookPriority);
   if (log.frame_inputs()) {
@@ -208,7 +224,7 @@ void begin_replay(const ReplayLog& log) {
 void end_replay() {
   if (!replay) return;
   RemoveHook(EmitEventHook(), filter_live_events);
-  SetSystemDriver(nullptr);
+  unwrap_system_driver();
   replay = nullptr;
   use_polled_input();
 }
