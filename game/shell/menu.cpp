@@ -1,5 +1,6 @@
 #include "game/shell/menu.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,11 +16,19 @@
 #include "game/shell/player_input.h"
 #include "game/shell/saved_files.h"
 #include "game/stereo/korveldraw.h"
+#include "game/version.h"
 #include "gfx/draw2d.h"
 #include "gfx/font.h"
 #include "platform/input.h"
 
 namespace {
+
+constexpr std::array<const char*, 11> volume_labels = {"Off", "10%", "20%", "30%", "40%", "50%",
+                                                       "60%", "70%", "80%", "90%", "Max"};
+constexpr std::array<const char*, 5> menu_labels = {
+    "Start Game", "3D Graphics: ", "Sound Volume: ", "Music Volume: ", "Exit Game"};
+constexpr std::array<const char*, 5> glasses_labels = {"Off", "M\\G", "R\\G", "R\\C", "R\\B"};
+constexpr const char* version_caption = "v" QK_VERSION " - Quasarok 3D for " QK_SYSTEM_NAME;
 
 constexpr int kFirstRowY = 210;
 constexpr int kRowPitch = 40;
@@ -29,11 +38,11 @@ std::string row_text(int row) {
     case 0:
       return game_paused ? "Resume Current Game" : menu_labels[0];
     case 1:
-      return menu_labels[1] + glasses_labels[glasses_mode];
+      return std::string(menu_labels[1]) + glasses_labels[glasses_mode];
     case 2:
-      return menu_labels[2] + volume_labels[sound_level];
+      return std::string(menu_labels[2]) + volume_labels[sound_level];
     case 3:
-      return menu_labels[3] + volume_labels[music_level];
+      return std::string(menu_labels[3]) + volume_labels[music_level];
     default:
       return game_paused ? "Quit Current Game" : menu_labels[4];
   }
