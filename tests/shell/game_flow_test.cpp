@@ -197,22 +197,34 @@ TEST_F(ShellTest, ACloseRequestDuringTheIntroShowsOneMenuFrameAndSaves) {
   EXPECT_EQ(std::filesystem::file_size("data/anaglyph3d.dat"), 4u);
 }
 
-// The sequences are frames of the one loop: a close request ends them at
-// the frame it came in, and the exit path saves as ever.
+// The sequences are frames of the one loop: a close request, from the window
+// or a signal, ends them at the frame it came in, and the exit path saves as
+// ever.
 TEST_F(ShellTest, ACloseRequestDuringADeathOrTheGameOverEndsItThatFrameAndSaves) {
+  CatchQuitSignals();
   Start();
+  const auto close_window = [] { Emit(EVENT_APPTERMINATE); };
+#ifndef _WIN32  // Windows has console events, not signals
+  const auto terminate = [] { std::raise(SIGTERM); };
+#else
+  const auto terminate = close_window;
+#endif
   const struct {
     int state;
+    void (*quit)();
     int32_t best;
-  } cases[] = {{kStateDeath, 4000}, {kStateGameOver, 5000}};
+  } cases[] = {{kStateDeath, close_window, 4000},
+               {kStateGameOver, close_window, 5000},
+               {kStateDeath, terminate, 6000},
+               {kStateGameOver, terminate, 7000}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.state);
+    SCOPED_TRACE(c.best);
     new_game(game_world);
     game_world.player.lives = 1;
     game_world.player.best_sc = c.best;
     GameState = c.state;
     const long quit_frame = NextFrame() + 10;
-    AtFrame(quit_frame, [] { Emit(EVENT_APPTERMINATE); });
+    AtFrame(quit_frame, c.quit);
     main_loop();
     EXPECT_EQ(frames_presented(), quit_frame);
     EXPECT_EQ(GameState, c.state);
