@@ -40,9 +40,9 @@
 
 namespace {
 
-// This run's recording, written or played back.
+// This run's recording, written or played back: read before start-up, so
+// the run's own.
 ReplaySession session;
-bool fast_game = false;
 
 // What the one frame loop keeps between its passes.
 struct MainLoop {
@@ -50,6 +50,7 @@ struct MainLoop {
   Intro intro;
   DeathSequence death;
   bool attract = false;  // the attract cycle, once the menu opens
+  bool fast = false;     // --fast: unpaced frames and no pause at the exit
 };
 MainLoop loop;
 
@@ -92,7 +93,8 @@ std::string missing_asset() {
 
 bool start_game(const GameOptions& options, std::string& error) {
   const bool replaying_game = session.playing();
-  fast_game = options.fast;
+  loop = MainLoop{};
+  loop.fast = options.fast;
 
   register_assets();
   SetGraphicsTitle("Quasarok 3D");
@@ -135,7 +137,6 @@ bool start_game(const GameOptions& options, std::string& error) {
   }
   session.log().glasses_mode = glasses_mode;
   session.log().best_score = game_world.player.best_sc;
-  loop = MainLoop{};
   // A recording replays with the cycle as it was recorded: older ones had none.
   loop.attract = replaying_game ? session.log().attract : !options.no_demo;
   begin_frame_input();
@@ -272,7 +273,7 @@ void exit_path() {
   end_game_in_progress();
   end_game_records();
   glasses_file(2, true);
-  if (!fast_game) SleepMilliseconds(500);
+  if (!loop.fast) SleepMilliseconds(500);
   hiscore_file(1, true);
 }
 
