@@ -87,9 +87,9 @@ int32_t TakeQuitRequest();
 // 1 while a close request waits to be taken; leaves it there.
 int32_t IsQuitRequested();
 
-// The whole polled state in one poll, for a program that reads its input
-// once a frame: the presses and the close request are taken, as reading
-// them one by one would take them.
+// The whole polled state (the one the queries above read) in one poll, for
+// a program that reads its input once a frame: the presses and the close
+// request are taken, as reading them one by one would take them.
 struct TInputSnapshot {
   std::array<int32_t, 256> key_down{};
   std::array<int32_t, 256> key_hits{};

@@ -4,21 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <utility>
 
 #include "platform/input.h"
 #include "platform/system_driver.h"
 
 namespace {
 
-struct PolledInput {
-  std::array<int32_t, 256> key_down{};
-  std::array<int32_t, 256> key_hits{};
-  std::array<int32_t, 4> mouse_down{};  // 1-3 used
-  std::array<int32_t, 4> mouse_hits{};
-  int32_t mouse_x = 0, mouse_y = 0, mouse_z = 0;
-  int32_t app_suspended = 0;
-  int32_t quit_requested = 0;
+struct PolledInput : TInputSnapshot {
   std::shared_ptr<void> input_source;
 };
 
@@ -193,16 +185,10 @@ int32_t IsQuitRequested() {
 TInputSnapshot TakeInputSnapshot() {
   PollSystem();
   PolledInput& s = State();
-  TInputSnapshot out;
-  out.key_down = s.key_down;
-  out.key_hits = std::exchange(s.key_hits, {});
-  out.mouse_down = s.mouse_down;
-  out.mouse_hits = std::exchange(s.mouse_hits, {});
-  out.mouse_x = s.mouse_x;
-  out.mouse_y = s.mouse_y;
-  out.mouse_z = s.mouse_z;
-  out.app_suspended = s.app_suspended;
-  out.quit_requested = std::exchange(s.quit_requested, 0);
+  const TInputSnapshot out = s;
+  s.key_hits.fill(0);
+  s.mouse_hits.fill(0);
+  s.quit_requested = 0;
   return out;
 }
 

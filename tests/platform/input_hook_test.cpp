@@ -187,6 +187,38 @@ TEST_F(InputPolledHook, EnablingTwiceInstallsOneHook) {
   EXPECT_EQ(MouseZ(), 0);
 }
 
+// The whole state in one read takes what the queries one by one would take,
+// and leaves what they would leave.
+TEST_F(InputPolledHook, ASnapshotTakesPressesAndTheCloseRequest) {
+  Send(EVENT_KEYDOWN, 162);
+  Send(EVENT_KEYUP, 162);
+  Send(EVENT_KEYDOWN, 162);
+  Send(EVENT_MOUSEDOWN, 2);
+  TEvent::Create(EVENT_MOUSEMOVE, {}, 0, 0, 17, 23)->Emit();
+  Send(EVENT_APPSUSPEND);
+  Send(EVENT_KEYDOWN, 37);  // after the suspension's clear
+  Send(EVENT_MOUSEWHEEL, -2);
+  Send(EVENT_APPTERMINATE);
+  const TInputSnapshot first = TakeInputSnapshot();
+  EXPECT_EQ(first.key_hits[162], 0) << "the suspension cleared it";
+  EXPECT_EQ(first.key_hits[37], 1);
+  EXPECT_EQ(first.key_down[37], 1);
+  EXPECT_EQ(first.mouse_x, 17);
+  EXPECT_EQ(first.mouse_y, 23);
+  EXPECT_EQ(first.mouse_z, -2);
+  EXPECT_EQ(first.app_suspended, 1);
+  EXPECT_EQ(first.quit_requested, 1);
+
+  const TInputSnapshot second = TakeInputSnapshot();
+  EXPECT_EQ(second.key_hits[37], 0) << "taken";
+  EXPECT_EQ(second.key_down[37], 1) << "still held";
+  EXPECT_EQ(second.mouse_z, -2);
+  EXPECT_EQ(second.quit_requested, 0) << "taken";
+  EXPECT_EQ(IsKeyDown(37), 1);
+  EXPECT_EQ(KeyHitCount(37), 0);
+  EXPECT_EQ(TakeQuitRequest(), 0);
+}
+
 TEST_F(InputPolledHook, EnableForgetsEarlierPresses) {
   Send(EVENT_KEYDOWN, 32);
   Send(EVENT_MOUSEDOWN, 1);

@@ -123,6 +123,30 @@ TEST_F(InputJoystickFake, ButtonEdgesBetweenPolls) {
   EXPECT_EQ(JoystickHitCount(0), 0);
 }
 
+// One read of a port answers all the queries would, and takes its presses.
+TEST_F(InputJoystickFake, ASnapshotReadsThePortOnceAndTakesItsPresses) {
+  CountJoysticks();
+  auto& pad = Pad(1);
+  pad.axis_max[1] = 65535;  // Y at its top end stop
+  pad.hat = 9000;
+  pad.buttons = 1u << 3;
+  fake->reads.clear();
+  const TJoystickSnapshot s = TakeJoystickSnapshot(0);
+  EXPECT_EQ(fake->reads, std::vector<int32_t>{1});
+  EXPECT_EQ(s.buttons, 1u << 3);
+  EXPECT_EQ(s.axes[1], -1.0f);
+  EXPECT_EQ(s.axes[0], 0.0f) << "an axis whose max is 0 does not exist";
+  EXPECT_EQ(s.hat, 0.25f);
+  EXPECT_EQ(s.hits[3], 1);
+  EXPECT_EQ(TakeJoystickSnapshot(0).hits[3], 0) << "held: no new press";
+  EXPECT_EQ(JoystickHitCount(3), 0) << "taken by the snapshot";
+  for (const int32_t bad : {-1, kJoystickPorts}) {
+    const TJoystickSnapshot none = TakeJoystickSnapshot(bad);
+    EXPECT_EQ(none.buttons, 0u) << bad;
+    EXPECT_EQ(none.hits[3], 0) << bad;
+  }
+}
+
 TEST_F(InputJoystickFake, FailedReadKeepsLastValues) {
   CountJoysticks();
   Pad(1).axis_max[1] = 255;
