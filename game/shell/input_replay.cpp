@@ -38,33 +38,31 @@ bool same_reading(const TJoystickReading& a, const TJoystickReading& b) {
 ReplayLog* recording = nullptr;
 PollClock record_clock;
 
-// The driver installed before a recording or a replay began, which both
-// wrap and put back when they end.
-TSystemDriver* wrapped_driver = nullptr;
-
-TSystemDriver& Wrapped() {
-  return wrapped_driver ? *wrapped_driver : PlatformSystemDriver();
-}
-
-void wrap_system_driver(TSystemDriver& driver) {
-  wrapped_driver = &SystemDriver();
-  SetSystemDriver(&driver);
-}
-
-void unwrap_system_driver() {
-  SetSystemDriver(wrapped_driver == &PlatformSystemDriver() ? nullptr : wrapped_driver);
-  wrapped_driver = nullptr;
-}
-
-// Hands the pointer to the wrapped driver; the two drivers below differ only
-// in how they poll.
-class PlatformPointer : public TSystemDriver {
+// Stands in front of the driver installed before it, which it polls and
+// hands the pointer to; the two drivers below differ only in how they poll.
+class WrappingSystemDriver : public TSystemDriver {
  public:
   void MoveMouse(int32_t x, int32_t y) override { Wrapped().MoveMouse(x, y); }
   void SetMouseVisible(int32_t visible) override { Wrapped().SetMouseVisible(visible); }
+
+  void Install() {
+    wrapped_ = &SystemDriver();
+    SetSystemDriver(this);
+  }
+  // Puts the wrapped driver back.
+  void Uninstall() {
+    SetSystemDriver(wrapped_ == &PlatformSystemDriver() ? nullptr : wrapped_);
+    wrapped_ = nullptr;
+  }
+
+ protected:
+  TSystemDriver& Wrapped() { return wrapped_ ? *wrapped_ : PlatformSystemDriver(); }
+
+ private:
+  TSystemDriver* wrapped_ = nullptr;
 };
 
-class RecordingSystemDriver : public PlatformPointer {
+class RecordingSystemDriver : public WrappingSystemDriver {
  public:
   void Poll() override {
     record_clock.tick();
@@ -114,6 +112,8 @@ class RecordingJoystickDriver : public TJoystickDriver {
 };
 
 RecordingSystemDriver recording_driver;
+// The pad the recording reads through, installed again when it ends.
+std::shared_ptr<TJoystickDriver> recorded_joysticks;
 constexpr int32_t kFirstHookPriority = 1 << 30;
 
 // --- replaying ---
@@ -140,7 +140,7 @@ void emit_due_events() {
   }
 }
 
-class ReplaySystemDriver : public PlatformPointer {
+class ReplaySystemDriver : public WrappingSystemDriver {
  public:
   void Poll() override {
     replay_clock.tick();
@@ -186,6 +186,8 @@ class ReplayJoystickDriver : public TJoystickDriver {
 };
 
 ReplaySystemDriver replay_driver;
+// The pad the replay stands in for, installed again when it ends.
+std::shared_ptr<TJoystickDriver> live_joysticks;
 
 }  // namespace
 
@@ -194,7 +196,8 @@ void begin_recording(ReplayLog& log, std::shared_ptr<TJoystickDriver> joysticks)
   log.version = kFrameInputVersion - 1;
   use_polled_input();
   record_clock = PollClock{};
-  wrap_system_driver(recording_driver);
+  recording_driver.Install();
+  recorded_joysticks = joysticks;
   SetJoystickDriver(std::make_shared<RecordingJoystickDriver>(std::move(joysticks)));
   AddHook(EmitEventHook(), record_event, {}, kFirstHookPriority);
 }
@@ -202,16 +205,18 @@ void begin_recording(ReplayLog& log, std::shared_ptr<TJoystickDriver> joysticks)
 void end_recording() {
   if (!recording) return;
   RemoveHook(EmitEventHook(), record_event);
-  unwrap_system_driver();
+  recording_driver.Uninstall();
+  SetJoystickDriver(std::move(recorded_joysticks));
   recording = nullptr;
 }
 
-void begin_replay(const ReplayLog& log) {
+void begin_replay(const ReplayLog& log, std::shared_ptr<TJoystickDriver> joysticks) {
   replay = &log;
   replay_clock = PollClock{};
   next_event = 0;
   live_quit = false;
-  wrap_system_driver(replay_driver);
+  replay_driver.Install();
+  live_joysticks = std::move(joysticks);
   SetJoystickDriver(std::make_shared<ReplayJoystickDriver>());
   AddHook(EmitEventHook(), filter_live_events, {}, kFirstHookPriority);
   if (log.frame_inputs()) {
@@ -224,7 +229,8 @@ void begin_replay(const ReplayLog& log) {
 void end_replay() {
   if (!replay) return;
   RemoveHook(EmitEventHook(), filter_live_events);
-  unwrap_system_driver();
+  replay_driver.Uninstall();
+  SetJoystickDriver(std::move(live_joysticks));
   replay = nullptr;
   use_polled_input();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Recording the input a game sees, and feeding it back so the game unfolds
 // the same to the frame. Both sit between the input front end and the
-// platform: the event pump (system driver) and the joystick driver.
+// platform: in front of the event pump (system driver) installed before
+// them, which they put back, and of the joystick driver they are given.
 
 #include <memory>
 
@@ -11,15 +12,17 @@ class TJoystickDriver;
 
 // From now on every input event and every answer of `joysticks` goes into
 // `log` (which must outlive the recording), as version 2 kept them; the game
-// asks the platform at every question meanwhile.
+// asks the platform at every question meanwhile. The end installs
+// `joysticks` alone.
 void begin_recording(ReplayLog& log, std::shared_ptr<TJoystickDriver> joysticks);
 void end_recording();
 
 // From now on the platform's input events are ignored (but for a close
 // request) and the frames read the log's input instead: its frame readings,
 // or (versions 1 and 2) its events, arriving at the frame and poll where
-// they were recorded, and its joystick answers.
-void begin_replay(const ReplayLog& log);
+// they were recorded, and its joystick answers, in place of `joysticks`
+// (null: the platform's), which the end installs again.
+void begin_replay(const ReplayLog& log, std::shared_ptr<TJoystickDriver> joysticks);
 void end_replay();
 bool replaying();
 // While replaying: no recorded input is left for the frame being played. A

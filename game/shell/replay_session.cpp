@@ -19,7 +19,7 @@ bool ReplaySession::record_into(const std::string& path, std::string& error) {
 void ReplaySession::begin(std::shared_ptr<TJoystickDriver> joysticks) {
   diverged_ = lost_ = false;
   if (playing()) {
-    begin_replay(log_);
+    begin_replay(log_, std::move(joysticks));
   } else {
     log_ = ReplayLog{};
     SetJoystickDriver(std::move(joysticks));

@@ -22,7 +22,6 @@
 #include "game/shell/saved_files.h"
 #include "platform/event.h"
 #include "platform/input.h"
-#include "platform/joystick_driver.h"
 #include "platform/random.h"
 
 namespace {
@@ -92,12 +91,11 @@ void Play(const ReplayLog& log) {
   glasses_file(0);
   SeedRandom(log.seed);
   reset_frame_count();
-  begin_replay(log);
+  begin_replay(log, nullptr);
   CountJoysticks();
   for (long frame = 0; frame < std::min(log.end_frame, kFramesPlayed) && exit_flag == 0; ++frame)
     main_loop_pass();
   end_replay();
-  SetJoystickDriver(nullptr);
 }
 
 }  // namespace

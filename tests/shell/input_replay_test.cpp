@@ -94,7 +94,7 @@ TEST_F(InputReplay, KeysAndAJoystickComeBackAtTheSamePolls) {
 
   // Live input during the replay must not count.
   ClearKeyState();
-  begin_replay(log);
+  begin_replay(log, nullptr);
   EXPECT_EQ(CountJoysticks(), 1) << "the recorded device is back";
   std::vector<Reading> replayed;
   for (int step = 0; step < 12; ++step) {
@@ -128,7 +128,8 @@ class ScriptedPad : public TJoystickDriver {
 
 TEST_F(InputReplay, TheRecordingWrapsTheJoystickDriverItIsGiven) {
   ReplayLog log;
-  begin_recording(log, std::make_shared<ScriptedPad>());
+  const auto pad = std::make_shared<ScriptedPad>();
+  begin_recording(log, pad);
   ASSERT_EQ(CountJoysticks(), 1);
   std::vector<Reading> seen;
   for (int step = 0; step < 8; ++step) seen.push_back(Read());
@@ -137,11 +138,24 @@ TEST_F(InputReplay, TheRecordingWrapsTheJoystickDriverItIsGiven) {
   EXPECT_EQ(seen[1].x, 0.0f);
   EXPECT_EQ(seen[4].fire, 0);
   EXPECT_EQ(seen[5].fire, 1);
+  // The pad alone again, written down nowhere.
+  const size_t kept = log.joystick_answers.size();
+  ASSERT_EQ(CountJoysticks(), 1);
+  EXPECT_EQ(log.joystick_answers.size(), kept);
 
-  begin_replay(log);
+  // A replay stands in for the live pad, here one that has no device, and
+  // gives it back.
+  class NoPad : public TJoystickDriver {
+   public:
+    int32_t DeviceCount() override { return 0; }
+    bool Present(int32_t) override { return false; }
+    bool Read(int32_t, TJoystickReading&) override { return false; }
+  };
+  begin_replay(log, std::make_shared<NoPad>());
   ASSERT_EQ(CountJoysticks(), 1);
   for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(Read(), seen[i]) << "step " << i;
   end_replay();
+  EXPECT_EQ(CountJoysticks(), 0);
 }
 
 }  // namespace
@@ -166,7 +180,7 @@ TEST_F(InputReplay, ASuspendedReplaySkipsToItsResumeAtTheSamePoll) {
     log.end_frame = frame + 1;
     const auto play = [&](bool skipping) {
       ClearKeyState();
-      begin_replay(log);
+      begin_replay(log, nullptr);
       PollSystem();
       EXPECT_TRUE(IsAppSuspended()) << resume;
       if (skipping) {
