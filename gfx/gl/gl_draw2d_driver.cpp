@@ -16,6 +16,12 @@ namespace {
 
 constinit TGLFrameState* live_state = nullptr;
 
+// Each pass over the draws sends their state again, and llvmpipe copies its
+// whole drawing state at every change: two damaged rectangles closer than
+// this many pixels of waste are cheaper painted as one (measured on
+// bonus.qkr: 2048 beat 0, 1024 and 4096).
+constexpr int kPassCost = 2048;
+
 unsigned char ClampByte(int v) {
   return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
 }
@@ -193,7 +199,7 @@ void TGLDraw2DDriver::Flip(int sync) {
     st.painter.Paint(st.frame, st.frame.sent, surface, surface);
   } else {
     repaint.whole = false;
-    damage = st.next.Damage(st.painted);
+    damage = GLMergeNearbyRects(st.next.Damage(st.painted), kPassCost);
     for (const TGLRect& rect : damage) {
       st.painter.Paint(st.frame, 0, rect, surface);
       repaint.area += rect.Area();

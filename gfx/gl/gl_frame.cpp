@@ -153,3 +153,57 @@ std::vector<TGLRect> TGLCellMap::Damage(const TGLCellMap& last) const {
   }
   return rects;
 }
+
+namespace {
+
+TGLRect Bound(const TGLRect& a, const TGLRect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+std::vector<TGLRect> GLMergeNearbyRects(std::vector<TGLRect> rects, int pass_cost) {
+  // Pairs are weighed against each other, so a frame of very many scattered
+  // rectangles (no game frame comes near) is taken as their bounds at once.
+  constexpr std::size_t kWeighedAtMost = 64;
+  if (rects.size() > kWeighedAtMost) {
+    TGLRect all = rects.front();
+    for (const TGLRect& r : rects) all = Bound(all, r);
+    return {all};
+  }
+  for (;;) {
+    std::size_t best_i = 0, best_j = 0;
+    long best_added = pass_cost;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const long added =
+            static_cast<long>(Bound(rects[i], rects[j]).Area()) - rects[i].Area() - rects[j].Area();
+        if (added < best_added) {
+          best_added = added;
+          best_i = i;
+          best_j = j;
+        }
+      }
+    }
+    if (best_added >= pass_cost) return rects;
+    TGLRect merged = Bound(rects[best_i], rects[best_j]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(best_j));
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(best_i));
+    // What the union now overlaps goes into it too, so no pixel is painted
+    // twice (a blended draw painted twice would show).
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (std::size_t k = 0; k < rects.size();) {
+        if (rects[k].Intersect(merged).Empty()) {
+          ++k;
+          continue;
+        }
+        merged = Bound(merged, rects[k]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(k));
+        grew = true;
+      }
+    }
+    rects.push_back(merged);
+  }
+}

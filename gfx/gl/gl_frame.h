@@ -107,5 +107,11 @@ class TGLCellMap {
   std::vector<uint64_t> cells_;
 };
 
+// Fewer, larger rectangles covering `rects` (disjoint, as Damage gives
+// them), still disjoint: two are painted as one where the pixels that adds
+// come to less than `pass_cost`, what one pass over the draws and one copy
+// to the window cost over their pixels alone.
+std::vector<TGLRect> GLMergeNearbyRects(std::vector<TGLRect> rects, int pass_cost);
+
 // FNV-1a, for stamping draws.
 uint64_t GLHashBytes(const void* bytes, std::size_t n, uint64_t hash = 0xcbf29ce484222325ull);

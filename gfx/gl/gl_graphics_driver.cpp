@@ -244,7 +244,7 @@ void PresentUnscaled(TGLContextRecord& rec, const std::vector<TGLRect>* damage) 
     return;
   }
   // GL counts rows from the bottom.
-  for (const TGLRect& r : *damage)
+  for (const TGLRect& r : GLMergeNearbyRects(*damage, kCopyCost))
     GLCopySubBuffer(r.left, rec.height - r.bottom, r.right - r.left, r.bottom - r.top);
 }
 

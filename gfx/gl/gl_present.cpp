@@ -186,7 +186,7 @@ void PresentScaled(TGLContextRecord& rec, std::shared_ptr<TPixmap>* capture,
   switch (rec.present) {
     case TGLContextRecord::Present::kCopySubBuffer:
       if (!partial) reached.assign(1, {0, 0, rec.drawable_w, rec.drawable_h});
-      for (const TGLRect& w : reached)
+      for (const TGLRect& w : GLMergeNearbyRects(reached, kCopyCost))
         GLCopySubBuffer(w.left, w.top, w.right - w.left, w.bottom - w.top);
       break;
     case TGLContextRecord::Present::kKeptDrawable:

@@ -7,3 +7,7 @@
 bool GLCanCopySubBuffer();
 // A rectangle of the current window in GL's pixels (rows from the bottom).
 void GLCopySubBuffer(int x, int y, int width, int height);
+
+// Every copy waits for the X server's answer; a few more pixels in one copy
+// cost less than another round trip, up to about a quarter of the window.
+inline constexpr int kCopyCost = 320 * 240;

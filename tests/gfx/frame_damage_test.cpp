@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -195,4 +196,52 @@ TEST_F(DamageFramesTest, ASmallChangeRepaintsLittle) {
   EXPECT_FALSE(repaint.whole);
   EXPECT_GT(repaint.area, 0);
   EXPECT_LE(repaint.area, 32 * 32);
+}
+
+// Damaged rectangles near each other are painted and copied as one: fewer
+// passes over the draws, never a pixel painted twice, none left out.
+TEST(DamageRects, NearbyOnesMergeAndNoneOverlap) {
+  const auto covered = [](const std::vector<TGLRect>& rects, int x, int y) {
+    int n = 0;
+    for (const TGLRect& r : rects) n += x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    return n;
+  };
+  std::vector<TGLRect> scattered;
+  for (int i = 0; i < 65; ++i)
+    scattered.push_back({i * 32 % 640, i / 20 * 32, i * 32 % 640 + 16, i / 20 * 32 + 16});
+  const struct {
+    const char* what;
+    std::vector<TGLRect> in;
+    int cost;
+    std::vector<TGLRect> out;
+  } cases[] = {
+      {"nothing", {}, 2048, {}},
+      {"one", {{16, 16, 48, 32}}, 2048, {{16, 16, 48, 32}}},
+      {"two bands of one sprite", {{0, 0, 32, 16}, {0, 16, 48, 32}}, 2048, {{0, 0, 48, 32}}},
+      {"far apart",
+       {{0, 0, 16, 16}, {320, 240, 336, 256}},
+       2048,
+       {{0, 0, 16, 16}, {320, 240, 336, 256}}},
+      {"a cell apart", {{0, 0, 32, 32}, {48, 0, 80, 32}}, 2048, {{0, 0, 80, 32}}},
+      {"not worth a pass at no cost",
+       {{0, 0, 32, 32}, {48, 0, 80, 32}},
+       0,
+       {{0, 0, 32, 32}, {48, 0, 80, 32}}},
+      // The union of the first two reaches into the third: it is taken in.
+      {"what the union overlaps",
+       {{0, 0, 32, 16}, {0, 32, 32, 48}, {16, 16, 96, 32}},
+       1024,
+       {{0, 0, 96, 48}}},
+      {"too many to weigh", scattered, 0, {{0, 0, 624, 112}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<TGLRect> out = GLMergeNearbyRects(c.in, c.cost);
+    EXPECT_EQ(out, c.out);
+    for (int y = 0; y < 128; y += 4)
+      for (int x = 0; x < 640; x += 4) {
+        const int times = covered(out, x, y);
+        ASSERT_EQ(times, covered(c.in, x, y) ? 1 : std::min(times, 1)) << x << "," << y;
+      }
+  }
 }
