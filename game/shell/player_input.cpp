@@ -1,5 +1,6 @@
 #include "game/shell/player_input.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "game/shell/frame.h"
@@ -154,8 +155,7 @@ void read_frame_input() {
     case Source::kRecording:
       reading = in.player->reading(frame);
       // Closing the window still ends a replay.
-      if (TakeQuitRequest())
-        reading.quit_requests = combine(reading, {.quit_requests = 1}).quit_requests;
+      if (TakeQuitRequest() && reading.quit_requests < INT32_MAX) ++reading.quit_requests;
       break;
   }
   in.read.take(reading);

@@ -271,7 +271,7 @@ TEST(Replay, ReplayThatGoesAstrayEndsWithStatus3) {
 // Extreme pointer, wheel and joystick values play through (the sanitizer
 // build checks that no sum overflows on the way).
 TEST(Replay, ExtremeInputValuesPlayThrough) {
-  for (const char* name : {"mouse_intmin", "wheel_overflow", "joy_push_intmax"}) {
+  for (const char* name : {"mouse_intmin", "wheel_overflow", "joy_push_intmax", "frame_extremes"}) {
     const GameRun run = Replay(std::string(QK_REPLAY_DIR) + "/faults/" + name + ".qkr");
     EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 3) << name << ": " << run.out;
     EXPECT_NE(run.out.find("playfield_hash"), std::string::npos) << name << ": " << run.out;
