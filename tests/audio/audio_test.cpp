@@ -15,6 +15,7 @@
 #include "platform/softmix_audio.h"
 #include "platform/stream.h"
 #include "tests/audio/ogg_encode.h"
+#include "tests/audio/sound_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,7 @@ class AudioTest : public ::testing::Test {
   void TearDown() override {
     ShutdownAudio();
     SetClockOverride({});
-    fs::remove_all(dir_);
+    RemoveSoundDir(dir_);
   }
 
   std::vector<int16_t> Pull(int blocks) {

@@ -18,6 +18,7 @@
 #include "platform/softmix_audio.h"
 #include "tests/audio/disk_output.h"
 #include "tests/audio/ogg_encode.h"
+#include "tests/audio/sound_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,7 @@ class CuesTest : public ::testing::Test {
       s->reset();
     }
     fs::current_path(old_dir_);
-    fs::remove_all(dir_);
+    RemoveSoundDir(dir_);
   }
 
   void WriteSound(const std::string& name, float amplitude = 0.5f, int frames = 4410) {
