@@ -16,6 +16,7 @@
 #include "game/shell/game_records.h"
 #include "game/shell/game_world.h"
 #include "game/shell/world_draw.h"
+#include "platform/file_system.h"
 #include "platform/event.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -177,16 +178,16 @@ std::vector<std::string> demo_paths() {
     if (!is_recording_name(entry.recording)) continue;
     const std::string path = game_recording_path(demo_name(entry.recording));
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(path, ignored)) paths.push_back(path);
+    if (std::filesystem::is_regular_file(FsPath(path), ignored)) paths.push_back(path);
   }
   if (!paths.empty()) return paths;
   // Until then, those shipped with the program.
   std::error_code error;
-  const auto shipped = std::filesystem::path(game_files.data_dir) / kShippedDemosDir;
+  const auto shipped = FsPath(game_files.data_dir) / kShippedDemosDir;
   for (const auto& entry : std::filesystem::directory_iterator(shipped, error)) {
     std::error_code ignored;
     if (entry.path().extension() == ".qkr" && entry.is_regular_file(ignored)) {
-      paths.push_back(entry.path().string());
+      paths.push_back(Utf8Path(entry.path()));
     }
   }
   std::sort(paths.begin(), paths.end());

@@ -13,6 +13,7 @@
 #include "game/shell/saved_files.h"
 #include "platform/event.h"
 #include "platform/file_merge.h"
+#include "platform/file_system.h"
 #include "platform/local_time.h"
 #include "platform/process.h"
 #include "platform/user_dirs.h"
@@ -172,8 +173,8 @@ int save_finished_game(HallOfFameEntry game, const ReplayLog* recording, const R
     });
     if (!gone.recording.empty() && !still_used && is_recording_name(gone.recording)) {
       std::error_code ignored;
-      std::filesystem::remove(game_recording_path(gone.recording), ignored);
-      std::filesystem::remove(game_recording_path(demo_name(gone.recording)), ignored);
+      std::filesystem::remove(FsPath(game_recording_path(gone.recording)), ignored);
+      std::filesystem::remove(FsPath(game_recording_path(demo_name(gone.recording))), ignored);
     }
   }
   return kept ? static_cast<int>(place - table.begin()) : -1;
