@@ -21,5 +21,22 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 # Made here once (6-12 s); later runs only start its services, before any
 # test can hand them its output.
 "$wine" wineboot >/dev/null 2>&1 || true
+# The desktop process is started by the first program that opens a window
+# and keeps that program's standard error open: a test's output, which
+# CTest then waits on long after the test has ended, for as long as other
+# tests keep the desktop in use (until the time limit, on a busy machine).
+# Started here, quietly, it serves every test and holds none of their output.
+desktop_running() {
+  local p
+  for p in $(pgrep -f 'explorer.exe /desktop'); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+"$wine" explorer.exe /desktop >/dev/null 2>&1 &
+for _ in $(seq 100); do
+  desktop_running && break
+  sleep 0.1
+done
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 "$@"
