@@ -21,6 +21,10 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 # Made here once (6-12 s); later runs only start its services, before any
 # test can hand them its output.
 "$wine" wineboot >/dev/null 2>&1 || true
+# Wine hands its windows to the X window manager and, closing or hiding
+# one, waits up to two seconds for the manager to let go of it. Xvfb has
+# none, so every test that opened a window took two seconds more to end.
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 # The desktop process is started by the first program that opens a window
 # and keeps that program's standard error open: a test's output, which
 # CTest then waits on long after the test has ended, for as long as other
