@@ -255,6 +255,12 @@ TEST_F(GamepadShellTest, ASessionPlayedOnThePadReplaysWithoutIt) {
       {170, button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true)},
       {200, button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false)},
       {205, button(SDL_CONTROLLER_BUTTON_A, true)},
+      // A press that missed its row would leave the game running for ever.
+      {400,
+       [&wrong] {
+         wrong.push_back("ended by frame 400");
+         exit_flag = 1;
+       }},
   };
   for (const Step& step : steps) AtFrame(step.frame, step.act);
 
