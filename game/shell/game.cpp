@@ -256,12 +256,33 @@ void save_on_display_loss() {
 
 }  // namespace
 
+namespace {
+
+// The intro takes its own close requests, to show the menu once more. After
+// the last frame of a death or game over, what follows it runs before the
+// loop looks again, as it always has: older recordings count the input's
+// questions in that order.
+bool loop_looks_for_close() {
+  if (GameState != loop.state) return true;  // a sequence not begun yet
+  switch (GameState) {
+    case kStateIntro:
+      return false;
+    case kStateDeath:
+      return death_goes_on(loop.death);
+    case kStateGameOver:
+      return game_over_goes_on();
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
 void main_loop() {
-  // The intro takes its own close requests, to show the menu once more.
   do {
     main_loop_pass();
-  } while (exit_flag == 0 && (GameState == kStateIntro || (!frame_input().take_quit_request() &&
-                                                           !session.overrun(frames_presented()))));
+  } while (exit_flag == 0 && (!loop_looks_for_close() || (!frame_input().take_quit_request() &&
+                                                          !session.overrun(frames_presented()))));
 }
 
 void exit_path() {

@@ -8,6 +8,7 @@
 
 #include "game/shell/audio_cues.h"
 #include "game/shell/game_world.h"
+#include "game/shell/input_replay.h"
 #include "game/shell/intro.h"
 #include "game/shell/menu.h"
 #include "game/stereo/korveldraw.h"
@@ -231,6 +232,30 @@ TEST_F(ShellTest, ACloseRequestDuringADeathOrTheGameOverEndsItThatFrameAndSaves)
     exit_path();
     EXPECT_EQ(ReadSavedInt("data/hiscore.dat"), c.best);
   }
+}
+
+// Recordings made before frames read their input whole count its questions
+// within a frame. After a death's last frame the new ship clears the keys,
+// then the mouse, before the loop looks for a close, as it always did: a key
+// recorded at the mouse's clear survives into play.
+TEST_F(ShellTest, AfterADeathAnOlderRecordingsKeyComesAtTheQuestionItWasRecordedAt) {
+  Start();
+  new_game(game_world);
+  game_world.player.lives = 2;
+  const long last_death_frame = frames_presented() + 250;
+  ReplayLog log;
+  log.version = 2;
+  // Questions after that frame: the wait's, the keys' clear, the mouse's.
+  log.events = {{last_death_frame, 2, EVENT_KEYDOWN, KEY_LCONTROL, 0, 0, 0},
+                {last_death_frame + 5, 0, EVENT_APPTERMINATE, 0, 0, 0, 0}};
+  log.end_frame = last_death_frame + 5;
+  begin_replay(log, nullptr);
+  GameState = kStateDeath;
+  main_loop();
+  EXPECT_EQ(frames_presented(), last_death_frame + 5);
+  EXPECT_EQ(GameState, kStatePlaying);
+  EXPECT_EQ(IsKeyDown(KEY_LCONTROL), 1);
+  end_replay();
 }
 
 #ifdef _WIN32
