@@ -10,7 +10,7 @@ packages=(
   libvorbis-dev libogg-dev libebur128-dev
   fonts-play fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libx11-dev
+  xvfb xauth libx11-dev xdotool
   desktop-file-utils appstream dpkg-dev file lintian
   sox
 )
