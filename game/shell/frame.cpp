@@ -11,7 +11,6 @@
 #include "gfx/graphics.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
-#include "platform/input.h"
 
 namespace {
 FrameObserver frame_observer = nullptr;
@@ -41,9 +40,10 @@ void wait_until_resumed() {
   // A close request (the window, a signal, a logout), taken or not yet, ends
   // the wait, so the exit path that saves runs; so does a replay with nothing
   // left to resume.
-  if (frame_input().held()) return;
+  FrameInput& in = frame_input();
+  if (in.held()) return;
   int round_start = -1;
-  while (IsAppSuspended() && !IsQuitRequested() && exit_flag == 0 && !replay_input_exhausted()) {
+  while (in.suspended() && !in.quit_requested() && exit_flag == 0 && !replay_input_exhausted()) {
     if (!replaying()) {
       SleepMilliseconds(10);
       continue;
@@ -69,7 +69,8 @@ PausedChannels::~PausedChannels() {
 }
 
 void wait_while_suspended() {
-  if (frame_input().held() || !IsAppSuspended()) return;
+  FrameInput& in = frame_input();
+  if (in.held() || !in.suspended()) return;
   PausedChannels paused;
   wait_until_resumed();
 }

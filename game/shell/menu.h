@@ -5,7 +5,7 @@
 // at a full end stop.
 void joystick_pointer();
 
-// The row under the pointer: (MouseY() - 210) / 40, truncated toward zero.
+// The row under the pointer: (pointer y - 210) / 40, truncated toward zero.
 // Rows 0-4 exist; anything else selects nothing.
 int menu_selection();
 
