@@ -12,8 +12,7 @@
 namespace {
 
 // A memory reading every second at 60 Hz is plenty for a peak: the memory in
-// question grows with loading and frames in flight, not within one frame; and
-// reading the process's maps costs about a millisecond.
+// question grows with loading and frames in flight, not within one frame.
 constexpr long kMemorySampleEvery = 60;
 
 double Seconds(clockid_t clock) {
@@ -28,11 +27,21 @@ struct Record {
   double first_wall = 0, last_wall = 0;
   double first_cpu = 0, last_cpu = 0;
   double peak_own_mib = 0;
+  double anonymous_at_peak = -1;
   long frames = 0;
   long damage_frames = 0, full_frames = 0;
   double repainted = 0;  // sum of the damage frames' fractions
 
-  void SampleMemory() { peak_own_mib = std::max(peak_own_mib, OwnMemoryMiB()); }
+  // Reading the process's maps takes milliseconds (2.5 % of the game's CPU
+  // in a played game with damage frames): they are read again only
+  // once the anonymous memory passes the highest it was at a reading, as
+  // below that the program's own memory cannot have passed its peak.
+  void SampleMemory() {
+    const double anonymous = AnonymousResidentMiB();
+    if (anonymous > 0 && anonymous <= anonymous_at_peak) return;
+    anonymous_at_peak = std::max(anonymous_at_peak, anonymous);
+    peak_own_mib = std::max(peak_own_mib, OwnMemoryMiB());
+  }
 };
 
 Record& State() {

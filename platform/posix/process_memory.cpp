@@ -1,5 +1,7 @@
 #include "platform/process_memory.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -23,6 +25,15 @@ std::string ReadStatus() {
 }
 
 }  // namespace
+
+double AnonymousResidentMiB() {
+  // Pages: size, resident, resident in files and shared memory, ...
+  std::ifstream in("/proc/self/statm");
+  long size = 0, resident = 0, shared = 0;
+  if (!(in >> size >> resident >> shared)) return 0;
+  return static_cast<double>(resident - shared) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
+}
 
 double PeakResidentMiB() {
   return StatusMiB(ReadStatus(), "VmHWM");
@@ -53,4 +64,3 @@ double OwnMemoryMiB() {
   }
   return kib / 1024.0;
 }
-

@@ -28,3 +28,7 @@ double OwnMemoryMiB() {
   const SIZE_T bytes = c.PrivateUsage ? c.PrivateUsage : c.PagefileUsage;
   return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
+
+double AnonymousResidentMiB() {
+  return 0;
+}

@@ -108,4 +108,25 @@ TEST(FrameStats, RecordCountsPresentedFrames) {
   EXPECT_GE(peak, own);
 }
 
+// Memory taken between two readings and given back before the end still
+// counts in the peak, and the peak stays when it is given back.
+TEST(FrameStats, OwnMemoryPeakCatchesWhatCameAndWent) {
+  const auto own = [] {
+    std::smatch m;
+    const std::string line = CurrentFrameStatsLine();
+    EXPECT_TRUE(std::regex_search(line, m, std::regex(R"(, own ([0-9.]+) MiB)"))) << line;
+    return m.empty() ? 0.0 : std::stod(m[1]);
+  };
+  StartFrameStats();
+  NoteFramePresented();
+  const double before = own();
+  {
+    std::vector<char> block(64u << 20, 1);
+    for (int i = 0; i < 60; ++i) NoteFramePresented();
+    EXPECT_EQ(block[12345], 1);
+  }
+  for (int i = 0; i < 60; ++i) NoteFramePresented();
+  EXPECT_GE(own(), before + 60);
+}
+
 }  // namespace
