@@ -76,6 +76,8 @@ class HeldInput : public FrameInput {
   void take(const InputReading& reading);
   // The reading the frame began with, as read.
   const InputReading& fresh();
+  // What the frame holds now: the state, and the presses not taken yet.
+  const InputReading& now() const { return state_; }
   // The reading moved the pointer (it differs from the reading before) or
   // the wheel.
   bool pointer_moved();

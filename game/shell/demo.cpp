@@ -15,9 +15,10 @@
 #include "game/shell/frame.h"
 #include "game/shell/game_records.h"
 #include "game/shell/game_world.h"
+#include "game/shell/player_input.h"
 #include "game/shell/world_draw.h"
-#include "platform/file_system.h"
 #include "platform/event.h"
+#include "platform/file_system.h"
 #include "platform/input.h"
 #include "platform/random.h"
 
@@ -140,7 +141,10 @@ bool hear_all(const Events& events) {
 }  // namespace
 
 void note_game_start() {
-  game_start = {frames_presented(), RandomState(), game_world.player.best_sc};
+  game_start = {frames_presented(), RandomState(), game_world.player.best_sc, {}};
+  if (HeldInput* held = frame_input().held()) {
+    game_start.waiting.pad_presses = held->now().pad_presses;
+  }
 }
 
 const GameStart& noted_game_start() {
@@ -157,7 +161,7 @@ ReplayLog cut_recording(const ReplayLog& session, const GameStart& start, long e
   log.best_score = start.best_score;
   log.glasses_mode = session.glasses_mode;
   log.attract = false;
-  log.inputs = cut_changes(session.inputs, first, end_frame);
+  log.inputs = cut_changes(session.inputs, first, end_frame, start.waiting);
   for (ReplayEvent e : session.events) {
     if (e.frame < first || e.frame > end_frame) continue;
     e.frame -= first;

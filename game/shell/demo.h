@@ -25,12 +25,15 @@ struct GameStart {
   long frame = -1;  // the frame that dealt it; -1: none noted
   int32_t random_state = 0;
   int32_t best_score = 0;
+  // Pad presses read before the deal and not taken (the menu clears keys and
+  // mouse as it deals, not the pad): the game's first frame takes them.
+  InputReading waiting;
 };
 void note_game_start();
 const GameStart& noted_game_start();
 
 // The game that started at `start` and ended after `end_frame`, out of the
-// whole-run recording `session`.
+// whole-run recording `session`, with the presses waiting at its start.
 ReplayLog cut_recording(const ReplayLog& session, const GameStart& start, long end_frame);
 
 // Where the demo of a game's recording is kept, beside it.

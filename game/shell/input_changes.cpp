@@ -147,19 +147,16 @@ InputReading InputChangePlayer::reading(int64_t frame) {
 }
 
 std::deque<InputChange> cut_changes(const std::deque<InputChange>& changes, int64_t first,
-                                    int64_t last) {
-  InputReading before;
-  size_t next = 0;
-  for (; next < changes.size() && changes[next].frame < first; ++next) {
-    apply_change(changes[next], before);
-  }
-  // Presses read before the cut were the run's, not the cut game's.
-  before.key_presses.fill(0);
-  before.mouse_presses.fill(0);
-  before.pad_presses.fill(0);
-  before.quit_requests = 0;
+                                    int64_t last, const InputReading& waiting) {
+  InputChangePlayer player(changes);
+  if (first > 0) player.reading(first - 1);
+  // The first frame whole: the state reached, its own presses and those
+  // still waiting; the presses taken before the cut were the run's.
+  const InputReading start = combine(waiting, player.reading(first));
   std::deque<InputChange> out;
-  append_changes(InputReading{}, before, 0, out);
+  append_changes(InputReading{}, start, 0, out);
+  size_t next = 0;
+  while (next < changes.size() && changes[next].frame <= first) ++next;
   for (; next < changes.size() && changes[next].frame <= last; ++next) {
     InputChange c = changes[next];
     c.frame = static_cast<int32_t>(c.frame - first);

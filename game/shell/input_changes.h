@@ -61,6 +61,7 @@ class InputChangePlayer {
 };
 
 // The recorded frames from `first` to `last`, renumbered from 0; the first
-// carries the whole state reached before it.
+// carries the whole state reached before it and, besides its own presses,
+// those of `waiting` (presses read earlier that no one had taken yet).
 std::deque<InputChange> cut_changes(const std::deque<InputChange>& changes, int64_t first,
-                                    int64_t last);
+                                    int64_t last, const InputReading& waiting = {});

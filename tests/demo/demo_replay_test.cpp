@@ -45,11 +45,13 @@ void NoteState(long frame) {
 // cut from that recording, must show the very same field in every frame,
 // through lost ships, cleared levels, saucers and the game's end.
 TEST_F(ShellTest, ADemoUnfoldsAsTheGameDid) {
-  // The pad's game is shown until its pause, which ends a demo.
+  // The pad's games are shown until their pause, which ends a demo; the
+  // second starts with pad presses read on the menu and not yet taken.
   const struct {
     const char* name;
     int frames;  // at least compared
-  } games[] = {{"lose", 1000}, {"bonus", 1000}, {"saucer", 1000}, {"pad", 200}};
+  } games[] = {
+      {"lose", 1000}, {"bonus", 1000}, {"saucer", 1000}, {"pad", 200}, {"pad_waiting", 200}};
   for (const auto& [name, frames] : games) {
     SCOPED_TRACE(name);
     SeenStates().clear();

@@ -69,7 +69,7 @@ TEST_P(RecordedGame, ReplaysToTheRecordedFinalState) {
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordedGame,
                          ::testing::Values("lose", "bonus", "saucer", "pause", "attract", "demo",
-                                           "stereo", "pad"));
+                                           "stereo", "pad", "pad_waiting"));
 
 // Damage frames repaint and present only what changed, on a surface that
 // keeps its pixels: every picture they hand to the window system must be the

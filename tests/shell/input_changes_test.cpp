@@ -98,10 +98,13 @@ TEST(InputChangesTest, ChangesThatFitNoReadingAreLeftOut) {
 // (keys, pad, pointer), none of the presses read before it, and its own.
 TEST(InputChangesTest, ACutStartsFromTheRunsStateWithoutItsEarlierPresses) {
   const auto frames = SomeFrames();
-  const auto cut = cut_changes(Record(frames), 4, 6);
+  InputReading waiting;  // read before the cut, not taken yet
+  waiting.pad_presses[1] = 2;
+  const auto cut = cut_changes(Record(frames), 4, 6, waiting);
   InputChangePlayer player(cut);
   for (int64_t f = 0; f <= 2; ++f) {
     InputReading expected = frames[static_cast<size_t>(f + 4)];
+    if (f == 0) expected.pad_presses[1] += 2;
     EXPECT_TRUE(SameBits(player.reading(f), expected)) << "frame " << f;
   }
   EXPECT_EQ(cut.back().frame, 2) << "frame 7 read nothing new";

@@ -7,8 +7,9 @@
 // (every pair of glasses in the menu, then plays and pauses with glasses on
 // and changes them while paused), demo (waits on the menu until a shipped
 // demo has scored, ends it with a fire press, then plays a little), pad
-// (starts with the mouse, then turns, thrusts, fires, cloaks, pauses and
-// resumes on a pad, and plays on with the keyboard).
+// (presses B, then A with the mouse's click on Start Game, which the game's
+// first frame takes; turns, thrusts, fires, cloaks, pauses and resumes on
+// the pad, and plays on with the keyboard).
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,8 +90,16 @@ void pad_step(long frame) {
     pad->button(0, true);  // A skips the intro
   }
   if (frame == 3) pad->button(0, false);
-  if (frame == 6) Autopilot::click(320, 215);  // Start Game
-  if (frame == 10) pad->stick(0, -1);          // turn left
+  // B and A pressed on the menu, which takes neither when the mouse clicks:
+  // the game's first frame takes them.
+  if (frame == 4) pad->button(1, true);
+  if (frame == 5) pad->button(1, false);
+  if (frame == 6) {
+    Autopilot::click(320, 215);  // Start Game
+    pad->button(0, true);
+  }
+  if (frame == 8) pad->button(0, false);
+  if (frame == 10) pad->stick(0, -1);  // turn left
   if (frame == 40) pad->stick(0, 0);
   if (frame == 40) pad->stick(1, -1);  // thrust
   if (frame == 70) pad->stick(1, 0);
