@@ -25,8 +25,9 @@ inline std::string ShellQuote(const std::string& arg) {
 
 // `program` with `args` (already quoted), its errors sent with its output.
 // On Linux `setup` runs first in the same shell (limits, environment), and a
-// hang ends after 60 seconds with status 124; on Windows at the test's own
-// time limit.
+// hang ends after 240 seconds with status 124 (a replay presenting every
+// frame whole takes ~16 s alone, several times that on a loaded machine); on
+// Windows at the test's own time limit.
 inline ProgramRun RunProgram(std::string program, const std::string& args,
                              const std::string& setup = "") {
 #ifdef _WIN32
@@ -40,7 +41,7 @@ inline ProgramRun RunProgram(std::string program, const std::string& args,
   FILE* pipe = _popen(command.c_str(), "rb");
 #else
   const std::string command =
-      setup + " timeout -k 5 60 " + ShellQuote(program) + " " + args + " 2>&1";
+      setup + " timeout -k 5 240 " + ShellQuote(program) + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
 #endif
   ProgramRun run;
