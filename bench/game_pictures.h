@@ -18,5 +18,5 @@ inline bool LoadGamePictures() {
   load_images();
   SeedRandom(1);
   star_tag::create_all();
-  return img_background != nullptr;
+  return game_pictures.img_background != nullptr;
 }

@@ -68,7 +68,7 @@ int main() {
     full.reset();
     const Cost start = Measure([] { play_music(2); });
     const Cost restart = Measure([] {
-      music_channel->Stop();
+      game_sounds.music_channel->Stop();
       play_music(2);
     });
     std::printf(
@@ -76,7 +76,7 @@ int main() {
         "ms, stop + play_music %.1f / %.1f ms\n",
         run, whole.wall_ms, whole.cpu_ms, start.wall_ms, start.cpu_ms, restart.wall_ms,
         restart.cpu_ms);
-    music_channel->Stop();
+    game_sounds.music_channel->Stop();
   }
   ShutdownAudio();
   fs::current_path(fs::temp_directory_path());

@@ -29,11 +29,11 @@ void Setup() {
       std::fprintf(stderr, "no graphics\n");
       std::exit(1);
     }
-    img_ship = LoadArt("ship.png", true);
-    img_fire = LoadArt("fire.png", true);
-    img_asteroid = LoadArt("asteroid.png", true);
-    img_frag = LoadArt("frag.png", true);
-    img_ufo = LoadArt("ufo.png", false);
+    game_pictures.img_ship = LoadArt("ship.png", true);
+    game_pictures.img_fire = LoadArt("fire.png", true);
+    game_pictures.img_asteroid = LoadArt("asteroid.png", true);
+    game_pictures.img_frag = LoadArt("frag.png", true);
+    game_pictures.img_ufo = LoadArt("ufo.png", false);
     return true;
   }();
   (void)ready;
@@ -43,8 +43,9 @@ void Setup() {
 // then does the full work of a busy screen without changing it much.
 void BuildField() {
   clear_field(game_world);
-  game_world.shapes = {ShapeOfImage(*img_ship), ShapeOfImage(*img_asteroid),
-                       ShapeOfImage(*img_ufo)};
+  game_world.shapes = {ShapeOfImage(*game_pictures.img_ship),
+                       ShapeOfImage(*game_pictures.img_asteroid),
+                       ShapeOfImage(*game_pictures.img_ufo)};
   SeedRandom(1234);
   GameState = kStatePlaying;
   game_world.player = player_tag{};

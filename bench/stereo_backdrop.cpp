@@ -53,7 +53,7 @@ void MeasureHudTexts(benchmark::State& state) {
     state.SkipWithError("no surface");
     return;
   }
-  SetDrawFont(game_font);
+  SetDrawFont(game_pictures.game_font);
   for (auto _ : state) {
     benchmark::DoNotOptimize(MeasureTextWidth("Best 1234567"));
     benchmark::DoNotOptimize(MeasureTextWidth("Level 10"));
@@ -66,7 +66,7 @@ void DrawHudTexts(benchmark::State& state) {
     state.SkipWithError("no surface");
     return;
   }
-  SetDrawFont(game_font);
+  SetDrawFont(game_pictures.game_font);
   const bool texts = state.range(0) != 0;
   for (auto _ : state) {
     Cls();

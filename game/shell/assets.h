@@ -6,19 +6,23 @@
 class TImage;
 class TImageFont;
 
-extern std::shared_ptr<TImageFont> game_font;
-
-extern std::shared_ptr<TImage> img_background;
-extern std::shared_ptr<TImage> img_ship;
-extern std::shared_ptr<TImage> img_fire;
-extern std::shared_ptr<TImage> img_star;
-extern std::shared_ptr<TImage> img_frag;
-extern std::shared_ptr<TImage> img_ufo;
-extern std::shared_ptr<TImage> img_planet;
-extern std::shared_ptr<TImage> img_moon;
-extern std::shared_ptr<TImage> img_asteroid;
-extern std::shared_ptr<TImage> img_title;
-extern std::shared_ptr<TImage> img_pointer;
+// The font and the pictures: decoded once per run and drawn from by every
+// screen, so one record for the whole program.
+struct GamePictures {
+  std::shared_ptr<TImageFont> game_font;
+  std::shared_ptr<TImage> img_background;
+  std::shared_ptr<TImage> img_ship;
+  std::shared_ptr<TImage> img_fire;
+  std::shared_ptr<TImage> img_star;
+  std::shared_ptr<TImage> img_frag;
+  std::shared_ptr<TImage> img_ufo;
+  std::shared_ptr<TImage> img_planet;
+  std::shared_ptr<TImage> img_moon;
+  std::shared_ptr<TImage> img_asteroid;
+  std::shared_ptr<TImage> img_title;
+  std::shared_ptr<TImage> img_pointer;
+};
+extern GamePictures game_pictures;
 
 // Resource names of the embedded pictures and font ("incbin::" + name).
 inline constexpr const char* kLogoResource = "incbin::logo.png";
@@ -35,6 +39,6 @@ inline constexpr const char* kTitleResource = "incbin::title.png";
 inline constexpr const char* kAsteroidResource = "incbin::asteroid.png";
 inline constexpr const char* kFontResource = "incbin::font.ttf";
 
-// Loads the font and the images into the globals above (the sounds are
+// Loads the font and the images into game_pictures (the sounds are
 // loaded by load_sounds(), game/shell/audio_cues.h).
 void load_images();

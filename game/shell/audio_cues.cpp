@@ -5,16 +5,7 @@
 #include "game/shell/file_locations.h"
 #include "game/shell/globals.h"
 
-std::shared_ptr<TSound> snd_shoot;
-std::shared_ptr<TSound> snd_astrohit;
-std::shared_ptr<TSound> snd_stage;
-std::shared_ptr<TSound> snd_bonus;
-std::shared_ptr<TSound> snd_cloak;
-std::shared_ptr<TSound> snd_thrust;
-std::shared_ptr<TSound> snd_ufoloop;
-
-std::shared_ptr<TChannel> music_channel;
-std::shared_ptr<TChannel> effects_channel;
+GameSounds game_sounds;
 
 namespace {
 
@@ -40,18 +31,18 @@ std::shared_ptr<TChannel> start(const std::shared_ptr<TSound>& sound, float volu
 }  // namespace
 
 void alloc_audio_channels() {
-  music_channel = or_idle(AllocChannel());
-  effects_channel = or_idle(AllocChannel());
+  game_sounds.music_channel = or_idle(AllocChannel());
+  game_sounds.effects_channel = or_idle(AllocChannel());
 }
 
 void load_sounds() {
-  snd_shoot = or_silent(LoadSoundResource(data_file("shoot.ogg"), 0));
-  snd_astrohit = or_silent(LoadSoundResource(data_file("astrohit.ogg"), 0));
-  snd_stage = or_silent(LoadSoundResource(data_file("stage.ogg"), 0));
-  snd_bonus = or_silent(LoadSoundResource(data_file("bonus.ogg"), 0));
-  snd_cloak = or_silent(LoadSoundResource(data_file("cloak.ogg"), 0));
-  snd_thrust = or_silent(LoadSoundResource(data_file("thrust.ogg"), 0));
-  snd_ufoloop = or_silent(LoadSoundResource(data_file("ufoloop.ogg"), SOUND_LOOP));
+  game_sounds.snd_shoot = or_silent(LoadSoundResource(data_file("shoot.ogg"), 0));
+  game_sounds.snd_astrohit = or_silent(LoadSoundResource(data_file("astrohit.ogg"), 0));
+  game_sounds.snd_stage = or_silent(LoadSoundResource(data_file("stage.ogg"), 0));
+  game_sounds.snd_bonus = or_silent(LoadSoundResource(data_file("bonus.ogg"), 0));
+  game_sounds.snd_cloak = or_silent(LoadSoundResource(data_file("cloak.ogg"), 0));
+  game_sounds.snd_thrust = or_silent(LoadSoundResource(data_file("thrust.ogg"), 0));
+  game_sounds.snd_ufoloop = or_silent(LoadSoundResource(data_file("ufoloop.ogg"), SOUND_LOOP));
 }
 
 void play_sfx(const std::shared_ptr<TSound>& sound) {
@@ -63,9 +54,10 @@ void play_music(int track) {
                            : track == 2 ? data_file("p_track.ogg")
                                         : "";
   // Decoded while it plays, so starting a track does not stall the frame.
-  music_channel = start(or_silent(LoadStreamedSoundResource(path, SOUND_LOOP)), music_volume);
+  game_sounds.music_channel =
+      start(or_silent(LoadStreamedSoundResource(path, SOUND_LOOP)), music_volume);
 }
 
 void start_ufo_loop() {
-  effects_channel = start(snd_ufoloop, music_volume);
+  game_sounds.effects_channel = start(game_sounds.snd_ufoloop, music_volume);
 }

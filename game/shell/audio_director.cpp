@@ -5,7 +5,7 @@
 namespace {
 
 void stop_saucer_loop() {
-  if (effects_channel) effects_channel->Stop();
+  if (game_sounds.effects_channel) game_sounds.effects_channel->Stop();
 }
 
 }  // namespace
@@ -13,24 +13,24 @@ void stop_saucer_loop() {
 void hear(Event event) {
   switch (event) {
     case Event::kThrustStarted:
-      play_sfx(snd_thrust);
+      play_sfx(game_sounds.snd_thrust);
       break;
     case Event::kShotFired:
-      play_sfx(snd_shoot);
+      play_sfx(game_sounds.snd_shoot);
       break;
     case Event::kCloakOn:
     case Event::kCloakEnding:
-      play_sfx(snd_cloak);
+      play_sfx(game_sounds.snd_cloak);
       break;
     case Event::kPauseAsked:
-      if (music_channel) music_channel->Stop();
+      if (game_sounds.music_channel) game_sounds.music_channel->Stop();
       play_music(1);
       break;
     case Event::kRockHit:
     case Event::kSaucerHit:
     case Event::kSaucerCrash:
     case Event::kShipLost:
-      play_sfx(snd_astrohit);
+      play_sfx(game_sounds.snd_astrohit);
       break;
     case Event::kSaucerAppears:
       start_ufo_loop();
@@ -41,10 +41,10 @@ void hear(Event event) {
       break;
     case Event::kLevelCleared:
     case Event::kNewShip:
-      play_sfx(snd_stage);
+      play_sfx(game_sounds.snd_stage);
       break;
     case Event::kNewBest:
-      play_sfx(snd_bonus);
+      play_sfx(game_sounds.snd_bonus);
       break;
   }
 }

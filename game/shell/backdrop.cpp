@@ -25,7 +25,7 @@ void draw_backdrop(int dim) {
   Cls();
   SetColor(255, 255, 255);
   stereo.sip(BLEND_LIGHT, 0.8f, 0, 1, 1);
-  stereo.i3d(img_background, 0, 0, 0, -10, 0, 2);
+  stereo.i3d(game_pictures.img_background, 0, 0, 0, -10, 0, 2);
 
   SetColor(180, 180, 230);
   for (const auto& star : star_list) star->update();
@@ -47,14 +47,14 @@ void draw_backdrop(int dim) {
 void draw_moon() {
   SetColor(230, 230, 230);
   stereo.sip(BLEND_MASK, 1.0f, 0, 1, 1);
-  stereo.i3d(img_moon, 320, 456, 0, -2, 0, 1);
+  stereo.i3d(game_pictures.img_moon, 320, 456, 0, -2, 0, 1);
   SetColor(255, 255, 255);
 }
 
 void draw_planet() {
   SetColor(180, 180, 230);
   stereo.sip(BLEND_LIGHT, 1.0f, 0, 1, 1);
-  stereo.i3d(img_planet, 200, 120, 0, -6, 0, 1);
+  stereo.i3d(game_pictures.img_planet, 200, 120, 0, -6, 0, 1);
   SetColor(255, 255, 255);
 }
 
@@ -70,5 +70,5 @@ void draw_title() {
   if (GameState != kStateMenu || glasses_mode != 0) return;
   SetBlend(BLEND_MASK);
   SetColor(255, 255, 255);
-  DrawImageFrame(img_title, 320, 160, 0);
+  DrawImageFrame(game_pictures.img_title, 320, 160, 0);
 }

@@ -215,7 +215,7 @@ bool begin_demo(const std::string& path) {
   if (run.log.frame_inputs()) run.readings.emplace(run.log.inputs);
   run.dying = -1;
   run.playing = true;
-  play_sfx(snd_stage);
+  play_sfx(game_sounds.snd_stage);
   return true;
 }
 
@@ -252,7 +252,7 @@ bool demo_frame() {
 void end_demo() {
   if (!run.playing) return;
   run.playing = false;
-  if (run.world->ufo_active && effects_channel) effects_channel->Stop();
+  if (run.world->ufo_active && game_sounds.effects_channel) game_sounds.effects_channel->Stop();
   SeedRandom(run.random_state);
 }
 

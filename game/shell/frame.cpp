@@ -56,7 +56,7 @@ void wait_until_resumed() {
 }
 
 PausedChannels::PausedChannels() {
-  for (const auto& channel : {music_channel, effects_channel}) {
+  for (const auto& channel : {game_sounds.music_channel, game_sounds.effects_channel}) {
     if (channel && channel->Playing()) {
       channel->SetPaused(1);
       paused_.push_back(channel);

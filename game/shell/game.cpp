@@ -62,22 +62,22 @@ void register_assets() {
 
 // Names the first picture or font that did not load; empty when all did.
 std::string missing_asset() {
-  if (!game_font) return "the game font (font.ttf)";
+  if (!game_pictures.game_font) return "the game font (font.ttf)";
   const struct {
     const std::shared_ptr<TImage>& image;
     const char* name;
   } images[] = {
-      {img_background, kBackgroundResource},
-      {img_ship, kShipResource},
-      {img_fire, kFireResource},
-      {img_star, kStarResource},
-      {img_frag, kFragResource},
-      {img_ufo, kUfoResource},
-      {img_planet, kPlanetResource},
-      {img_moon, kMoonResource},
-      {img_asteroid, kAsteroidResource},
-      {img_title, kTitleResource},
-      {img_pointer, kPointerResource},
+      {game_pictures.img_background, kBackgroundResource},
+      {game_pictures.img_ship, kShipResource},
+      {game_pictures.img_fire, kFireResource},
+      {game_pictures.img_star, kStarResource},
+      {game_pictures.img_frag, kFragResource},
+      {game_pictures.img_ufo, kUfoResource},
+      {game_pictures.img_planet, kPlanetResource},
+      {game_pictures.img_moon, kMoonResource},
+      {game_pictures.img_asteroid, kAsteroidResource},
+      {game_pictures.img_title, kTitleResource},
+      {game_pictures.img_pointer, kPointerResource},
   };
   for (const auto& entry : images) {
     if (!entry.image) return std::string("the picture ") + entry.name;
@@ -123,8 +123,9 @@ bool start_game(const GameOptions& options, std::string& error) {
     error = "missing " + missing;
     return false;
   }
-  game_world.shapes = {ShapeOfImage(*img_ship), ShapeOfImage(*img_asteroid),
-                       ShapeOfImage(*img_ufo)};
+  game_world.shapes = {ShapeOfImage(*game_pictures.img_ship),
+                       ShapeOfImage(*game_pictures.img_asteroid),
+                       ShapeOfImage(*game_pictures.img_ufo)};
   if (replaying_game) {
     // A replay starts from the settings it was recorded with and leaves the
     // player's own files alone.
@@ -287,7 +288,7 @@ void main_loop() {
 
 void exit_path() {
   end_demo();
-  for (const auto& channel : {music_channel, effects_channel}) {
+  for (const auto& channel : {game_sounds.music_channel, game_sounds.effects_channel}) {
     if (channel && channel->Playing()) channel->Stop();
   }
   if (session.playing()) return;

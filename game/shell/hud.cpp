@@ -44,9 +44,9 @@ void draw_hud() {
     for (int i = 1; i <= world.player.lives - 1; ++i) {
       const auto x = static_cast<float>(10 + 20 * (i - 1));
       SetColor(100, 100, 200);
-      DrawImageFrame(img_ship, x, 472, 0);
+      DrawImageFrame(game_pictures.img_ship, x, 472, 0);
       SetColor(255, 255, 255);
-      DrawImageFrame(img_ship, x, 470, 0);
+      DrawImageFrame(game_pictures.img_ship, x, 470, 0);
     }
     SetDrawScale(1, 1);
   }

@@ -116,7 +116,7 @@ void draw_pointer() {
   SetColor(220, 220, 220);
   stereo.sip(BLEND_LIGHT, 1, 0, 1, 1);
   for (int i = 0; i < 2; ++i) {
-    stereo.i3d(img_pointer, static_cast<float>(frame_input().pointer_x()),
+    stereo.i3d(game_pictures.img_pointer, static_cast<float>(frame_input().pointer_x()),
                static_cast<float>(frame_input().pointer_y()), 0, 2, 0, 2);
   }
 }
@@ -124,7 +124,7 @@ void draw_pointer() {
 void resume_game() {
   game_paused = 0;
   GameState = kStatePlaying;
-  music_channel->Stop();
+  game_sounds.music_channel->Stop();
   play_music(2);
 }
 
@@ -138,9 +138,9 @@ void click(int sel) {
         note_game_start();
         new_game(game_world);
         GameState = kStatePlaying;
-        music_channel->Stop();
+        game_sounds.music_channel->Stop();
         play_music(2);
-        play_sfx(snd_stage);
+        play_sfx(game_sounds.snd_stage);
       }
       break;
     case 1:
@@ -154,7 +154,7 @@ void click(int sel) {
         sound_level = 0;
         sound_volume = 0.0f;
       }
-      play_sfx(snd_shoot);
+      play_sfx(game_sounds.snd_shoot);
       break;
     case 3:
       music_level += 1;
@@ -163,7 +163,7 @@ void click(int sel) {
         music_level = 0;
         music_volume = 0.0f;
       }
-      music_channel->SetVolume(music_volume);
+      game_sounds.music_channel->SetVolume(music_volume);
       break;
     case 4:
       if (game_paused) {

@@ -60,7 +60,7 @@ void begin_game_over() {
   text.sep = 2;
   if (game_world.ufo_active) {
     game_world.ufo_active = 0;
-    effects_channel->Stop();
+    game_sounds.effects_channel->Stop();
   }
 }
 
@@ -88,7 +88,7 @@ void game_over_frame() {
 
 void end_game_over() {
   GameState = kStateMenu;
-  music_channel->Stop();
+  game_sounds.music_channel->Stop();
   play_music(1);
   FrameInput& in = frame_input();
   in.move_pointer(310, 220);

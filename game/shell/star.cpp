@@ -39,7 +39,7 @@ int star_tag::update() {
   for (const star_depth& d : kDepths) {
     if (d.size != size) continue;
     stereo.sip(BLEND_LIGHT, 1.0f, 0.0f, d.scale, d.scale);
-    stereo.i3d(img_star, x, y, 0, d.sep, 0.0f, 2);
+    stereo.i3d(game_pictures.img_star, x, y, 0, d.sep, 0.0f, 2);
   }
   SetDrawScale(1, 1);
   return 0;

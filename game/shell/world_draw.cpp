@@ -52,20 +52,20 @@ void draw(const World& world) {
         SetBlend(BLEND_MASK);
         SetTransform(s.rotation, s.scale_x, s.scale_y);
         set_ship_colour(s.dim);
-        DrawImageFrame(img_fire, s.x, s.y, 0);
+        DrawImageFrame(game_pictures.img_fire, s.x, s.y, 0);
         break;
       case Sprite::kShip:
         SetBlend(BLEND_MASK);
         SetTransform(s.rotation, s.scale_x, s.scale_y);
         set_ship_colour(s.dim);
-        DrawImageFrame(img_ship, s.x, s.y, 0);
+        DrawImageFrame(game_pictures.img_ship, s.x, s.y, 0);
         SetTransform(0.0f, 1.0f, 1.0f);
         break;
       case Sprite::kRock:
         SetTransform(s.rotation, s.scale_x, s.scale_y);
         SetBlend(BLEND_MASK);
         SetColor(255, 255, 255);
-        DrawImageFrame(img_asteroid, s.x, s.y, 0);
+        DrawImageFrame(game_pictures.img_asteroid, s.x, s.y, 0);
         SetTransform(0.0f, 1.0f, 1.0f);
         break;
       case Sprite::kShot:
@@ -76,14 +76,14 @@ void draw(const World& world) {
       case Sprite::kFragment:
         SetColor(250, 250, 250);
         stereo.sip(BLEND_MASK, 1.0f, s.rotation, s.scale_x, s.scale_y);
-        stereo.i3d(img_frag, s.x, s.y, 0, s.sep, 0.0f, 2);
+        stereo.i3d(game_pictures.img_frag, s.x, s.y, 0, s.sep, 0.0f, 2);
         stereo.sip(BLEND_MASK, 1.0f, 0.0f, 1.0f, 1.0f);
         break;
       case Sprite::kSaucer:
         SetDrawScale(s.scale_x, s.scale_y);
         SetBlend(BLEND_MASK);
         SetColor(255, 255, 255);
-        DrawImageFrame(img_ufo, s.x, s.y, 0);
+        DrawImageFrame(game_pictures.img_ufo, s.x, s.y, 0);
         SetDrawScale(1.0f, 1.0f);
         break;
       case Sprite::kSaucerShot:

@@ -42,10 +42,11 @@ class CuesTest : public ::testing::Test {
     ShutdownAudio();
     MixerSetOutputTap(nullptr);
     SetClockOverride({});
-    music_channel.reset();
-    effects_channel.reset();
-    for (auto* s : {&snd_shoot, &snd_astrohit, &snd_stage, &snd_bonus, &snd_cloak, &snd_thrust,
-                    &snd_ufoloop}) {
+    game_sounds.music_channel.reset();
+    game_sounds.effects_channel.reset();
+    for (auto* s : {&game_sounds.snd_shoot, &game_sounds.snd_astrohit, &game_sounds.snd_stage,
+                    &game_sounds.snd_bonus, &game_sounds.snd_cloak, &game_sounds.snd_thrust,
+                    &game_sounds.snd_ufoloop}) {
       s->reset();
     }
     fs::current_path(old_dir_);
@@ -118,7 +119,7 @@ TEST_F(CuesTest, PlaySfxIsHeardInTheSdlOutputStream) {
   ASSERT_TRUE(WaitFor([&] { return tap.blocks_.load() > 20; }));
   EXPECT_EQ(tap.peak_.load(), 0);  // nothing plays yet
 
-  play_sfx(snd_shoot);
+  play_sfx(game_sounds.snd_shoot);
   EXPECT_TRUE(WaitFor([&] { return tap.peak_.load() > 8000; })) << "peak " << tap.peak_.load();
   ASSERT_TRUE(WaitFor([&] { return tap.blocks_.load() > 120; }));
   ShutdownAudio();
@@ -140,29 +141,29 @@ TEST_F(CuesTest, CuesPlayAtTheirVolumes) {
   load_sounds();
 
   sound_volume = 1.0f;
-  play_sfx(snd_astrohit);
+  play_sfx(game_sounds.snd_astrohit);
   const int full = Peak(20);
   EXPECT_GT(full, 10000);
   sound_volume = 0.5f;
-  play_sfx(snd_astrohit);
+  play_sfx(game_sounds.snd_astrohit);
   EXPECT_NEAR(Peak(20), full / 2, full / 50);
   sound_volume = 0.0f;  // "Off": started, but silent
-  play_sfx(snd_astrohit);
+  play_sfx(game_sounds.snd_astrohit);
   EXPECT_EQ(Peak(20), 0);
 
   music_volume = 0.5f;
   play_music(1);
-  EXPECT_EQ(music_channel->Playing(), 1);
+  EXPECT_EQ(game_sounds.music_channel->Playing(), 1);
   EXPECT_NEAR(Peak(20), full / 2, full / 50);
-  music_channel->Stop();
+  game_sounds.music_channel->Stop();
   Peak(1);  // its 5 ms fade-out
   EXPECT_EQ(Peak(2), 0);
 
   start_ufo_loop();  // loops at the music volume
-  EXPECT_EQ(effects_channel->Playing(), 1);
+  EXPECT_EQ(game_sounds.effects_channel->Playing(), 1);
   EXPECT_NEAR(Peak(100), full / 2, full / 50);
-  EXPECT_EQ(effects_channel->Playing(), 1);
-  effects_channel->Stop();
+  EXPECT_EQ(game_sounds.effects_channel->Playing(), 1);
+  game_sounds.effects_channel->Stop();
 }
 
 TEST_F(CuesTest, MissingOrBrokenFilesStaySilentAndNeverCrash) {
@@ -174,26 +175,27 @@ TEST_F(CuesTest, MissingOrBrokenFilesStaySilentAndNeverCrash) {
   alloc_audio_channels();
   load_sounds();
 
-  for (auto* s :
-       {&snd_shoot, &snd_astrohit, &snd_stage, &snd_bonus, &snd_cloak, &snd_thrust, &snd_ufoloop}) {
+  for (auto* s : {&game_sounds.snd_shoot, &game_sounds.snd_astrohit, &game_sounds.snd_stage,
+                  &game_sounds.snd_bonus, &game_sounds.snd_cloak, &game_sounds.snd_thrust,
+                  &game_sounds.snd_ufoloop}) {
     ASSERT_NE(*s, nullptr);
     play_sfx(*s);
   }
   play_sfx(nullptr);
   start_ufo_loop();
-  effects_channel->SetPaused(1);
-  effects_channel->SetPaused(0);
+  game_sounds.effects_channel->SetPaused(1);
+  game_sounds.effects_channel->SetPaused(0);
   for (int track : {1, 2, 7}) {
     play_music(track);
-    ASSERT_NE(music_channel, nullptr);
-    music_channel->SetVolume(1);
-    music_channel->SetPaused(0);
-    EXPECT_EQ(music_channel->Playing(), 0);
+    ASSERT_NE(game_sounds.music_channel, nullptr);
+    game_sounds.music_channel->SetVolume(1);
+    game_sounds.music_channel->SetPaused(0);
+    EXPECT_EQ(game_sounds.music_channel->Playing(), 0);
   }
   EXPECT_EQ(Peak(10), 0);
-  music_channel->Stop();
-  effects_channel->Stop();
-  EXPECT_EQ(effects_channel->Playing(), 0);
+  game_sounds.music_channel->Stop();
+  game_sounds.effects_channel->Stop();
+  EXPECT_EQ(game_sounds.effects_channel->Playing(), 0);
 }
 
 }  // namespace

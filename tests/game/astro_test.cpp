@@ -106,7 +106,7 @@ TEST_F(AstroTest, PlayerShotsScoreSplitAndBurstBySize) {
     SCOPED_TRACE(c.scale);
     clear_field(world);
     world.player.score = 1000;
-    const int hits = cues(snd_astrohit);
+    const int hits = cues(game_sounds.snd_astrohit);
     const auto a = add_astro(300.0f, 200.0f, c.scale);
     add_shot(305.0f, 195.0f);
     astro_pass();
@@ -114,7 +114,7 @@ TEST_F(AstroTest, PlayerShotsScoreSplitAndBurstBySize) {
     EXPECT_TRUE(world.shots.IsEmpty());
     EXPECT_FALSE(world.astros.Contains(a.get()));
     EXPECT_EQ(c.fragments, world.particles.Count());
-    EXPECT_EQ(hits + 1, cues(snd_astrohit));
+    EXPECT_EQ(hits + 1, cues(game_sounds.snd_astrohit));
     // Children are born at the centre and already had their first move.
     ASSERT_EQ(c.children, world.astros.Count());
     for (const auto& child : world.astros) {
@@ -180,8 +180,8 @@ TEST_F(AstroTest, TouchingTheShipKillsItAndTakesAnActiveSaucerAlong) {
   EXPECT_EQ(4 + 6, world.particles.Count());
   EXPECT_EQ(2, world.astros.Count());
   EXPECT_EQ(0, world.ufo_active);
-  EXPECT_EQ(1, stops(effects_channel));
-  EXPECT_EQ(1, cues(snd_astrohit));
+  EXPECT_EQ(1, stops(game_sounds.effects_channel));
+  EXPECT_EQ(1, cues(game_sounds.snd_astrohit));
   EXPECT_EQ(kStateDeath, GameState);  // once the frame's events are taken up
 }
 
@@ -226,7 +226,7 @@ TEST_F(AstroTest, TouchingTheSaucerDestroysBothWithoutPoints) {
   a->x = 390.0f;  // now reaches 404.8
   astro_pass();
   EXPECT_EQ(0, world.ufo_active);
-  EXPECT_EQ(1, stops(effects_channel));
+  EXPECT_EQ(1, stops(game_sounds.effects_channel));
   EXPECT_EQ(0, world.player.score);
   EXPECT_FALSE(world.ship_lost);
   EXPECT_FALSE(world.astros.Contains(a.get()));

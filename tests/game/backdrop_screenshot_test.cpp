@@ -33,7 +33,7 @@ class Screenshot : public ::testing::Test {
     reset_globals();
     saved_player_ = game_world.player;
     saved_stereo_ = stereo;
-    SetDrawFont(game_font);
+    SetDrawFont(game_pictures.game_font);
     star_list.Clear();
     SeedRandom(2024);
     star_tag::create_all();
@@ -53,7 +53,7 @@ class Screenshot : public ::testing::Test {
   // One main-loop frame of the menu, without the menu itself.
   std::shared_ptr<TPixmap> MenuFrame() {
     stereo_test::ResetScreen();
-    SetDrawFont(game_font);
+    SetDrawFont(game_pictures.game_font);
     draw_backdrop(0);
     draw_hud();
     draw_scanlines(5);

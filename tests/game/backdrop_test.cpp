@@ -32,19 +32,22 @@ class Backdrop : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_globals();
-    saved_ = {img_background, img_moon, img_planet, img_title, img_star};
+    saved_ = {game_pictures.img_background, game_pictures.img_moon, game_pictures.img_planet,
+              game_pictures.img_title, game_pictures.img_star};
     saved_stereo_ = stereo;
-    for (auto* image : {&img_background, &img_moon, &img_planet, &img_title, &img_star})
+    for (auto* image :
+         {&game_pictures.img_background, &game_pictures.img_moon, &game_pictures.img_planet,
+          &game_pictures.img_title, &game_pictures.img_star})
       image->reset();
     star_list.Clear();
     apply_glasses(stereo, 1);
   }
   void TearDown() override {
-    img_background = saved_[0];
-    img_moon = saved_[1];
-    img_planet = saved_[2];
-    img_title = saved_[3];
-    img_star = saved_[4];
+    game_pictures.img_background = saved_[0];
+    game_pictures.img_moon = saved_[1];
+    game_pictures.img_planet = saved_[2];
+    game_pictures.img_title = saved_[3];
+    game_pictures.img_star = saved_[4];
     stereo = saved_stereo_;
     reset_globals();
   }
@@ -67,7 +70,7 @@ TEST_F(Backdrop, ClearsToBlackFlatAndToDarkBlueWithGlasses) {
 
 TEST_F(Backdrop, BackgroundIsTheDeepestLayerDrawnTwicePerEye) {
   REQUIRE_SCREEN();
-  img_background = stereo_test::SolidImage(16, 16);
+  game_pictures.img_background = stereo_test::SolidImage(16, 16);
 
   glasses_mode = 0;
   draw_backdrop(0);
@@ -88,7 +91,7 @@ TEST_F(Backdrop, BackgroundIsTheDeepestLayerDrawnTwicePerEye) {
 TEST_F(Backdrop, DimDarkensTheWholePicture) {
   REQUIRE_SCREEN();
   glasses_mode = 0;
-  img_background = stereo_test::SolidImage(16, 16);
+  game_pictures.img_background = stereo_test::SolidImage(16, 16);
   draw_backdrop(1);
   const auto frame = stereo_test::GrabScreen();
   // 70% of (0, 0, 5) over 30% of what was there.
@@ -102,10 +105,10 @@ TEST_F(Backdrop, DimDarkensTheWholePicture) {
 
 TEST_F(Backdrop, MoonAndPlanetStandAtTheirDepths) {
   REQUIRE_SCREEN();
-  img_moon = stereo_test::SolidImage(8, 8);
-  img_planet = stereo_test::SolidImage(8, 8);
-  CentreImageHandle(img_moon);
-  CentreImageHandle(img_planet);
+  game_pictures.img_moon = stereo_test::SolidImage(8, 8);
+  game_pictures.img_planet = stereo_test::SolidImage(8, 8);
+  CentreImageHandle(game_pictures.img_moon);
+  CentreImageHandle(game_pictures.img_planet);
 
   struct Case {
     const char* name;
@@ -160,8 +163,8 @@ TEST_F(Backdrop, ScanLinesCoverEveryOddRowOnlyWithTheGlassesOff) {
 
 TEST_F(Backdrop, TitleBannerOnlyInTheFlatMenu) {
   REQUIRE_SCREEN();
-  img_title = stereo_test::SolidImage(20, 10);
-  CentreImageHandle(img_title);
+  game_pictures.img_title = stereo_test::SolidImage(20, 10);
+  CentreImageHandle(game_pictures.img_title);
   struct Case {
     int state, mode;
     bool shown;

@@ -58,11 +58,11 @@ class Hud : public ::testing::Test {
   void SetUp() override {
     reset_globals();
     saved_player_ = game_world.player;
-    saved_ship_ = img_ship;
+    saved_ship_ = game_pictures.img_ship;
   }
   void TearDown() override {
     game_world.player = saved_player_;
-    img_ship = saved_ship_;
+    game_pictures.img_ship = saved_ship_;
     reset_globals();
   }
 
@@ -100,8 +100,8 @@ TEST_F(Hud, TextsSitAtTheirEdgesWithShadowsTwoPixelsRight) {
 
 TEST_F(Hud, ReserveShipsShowOnlyWhilePlaying) {
   REQUIRE_SCREEN();
-  img_ship = stereo_test::SolidImage(31, 33);
-  CentreImageHandle(img_ship);
+  game_pictures.img_ship = stereo_test::SolidImage(31, 33);
+  CentreImageHandle(game_pictures.img_ship);
 
   struct Case {
     int state;

@@ -32,17 +32,17 @@ TEST(ImageAssets, LoadsEveryPictureWithItsSizeHandleAndFlags) {
     bool centred;
   };
   const Case cases[] = {
-      {"background", img_background, 640, 480, false},
-      {"ship", img_ship, 31, 33, true},
-      {"fire", img_fire, 9, 14, true},
-      {"star", img_star, 28, 26, false},
-      {"frag", img_frag, 34, 26, true},
-      {"ufo", img_ufo, 31, 14, false},
-      {"planet", img_planet, 304, 178, true},
-      {"moon", img_moon, 511, 52, true},
-      {"asteroid", img_asteroid, 74, 73, true},
-      {"title", img_title, 371, 31, true},
-      {"pointer", img_pointer, 49, 46, false},
+      {"background", game_pictures.img_background, 640, 480, false},
+      {"ship", game_pictures.img_ship, 31, 33, true},
+      {"fire", game_pictures.img_fire, 9, 14, true},
+      {"star", game_pictures.img_star, 28, 26, false},
+      {"frag", game_pictures.img_frag, 34, 26, true},
+      {"ufo", game_pictures.img_ufo, 31, 14, false},
+      {"planet", game_pictures.img_planet, 304, 178, true},
+      {"moon", game_pictures.img_moon, 511, 52, true},
+      {"asteroid", game_pictures.img_asteroid, 74, 73, true},
+      {"title", game_pictures.img_title, 371, 31, true},
+      {"pointer", game_pictures.img_pointer, 49, 46, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,9 +56,9 @@ TEST(ImageAssets, LoadsEveryPictureWithItsSizeHandleAndFlags) {
 
   // The game font, when linked in, is what text is drawn with from now on.
   if (Embedded("font.ttf")) {
-    ASSERT_TRUE(game_font);
-    EXPECT_EQ(GetDrawFont(), game_font);
-    EXPECT_EQ(game_font->Style(), FONT_SMOOTH);
+    ASSERT_TRUE(game_pictures.game_font);
+    EXPECT_EQ(GetDrawFont(), game_pictures.game_font);
+    EXPECT_EQ(game_pictures.game_font->Style(), FONT_SMOOTH);
     EXPECT_GT(MeasureTextWidth("Score 0"), 0);
   } else {
     EXPECT_EQ(GetDrawFont(), DefaultFont());

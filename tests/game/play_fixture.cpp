@@ -42,17 +42,18 @@ void ensure_graphics() {
 void PlayfieldTest::SetUp() {
   ensure_graphics();
   static const TestPictures pictures;
-  img_ship = pictures.ship;
-  img_fire = pictures.fire;
-  img_asteroid = pictures.asteroid;
-  img_frag = pictures.frag;
-  img_ufo = pictures.saucer;
+  game_pictures.img_ship = pictures.ship;
+  game_pictures.img_fire = pictures.fire;
+  game_pictures.img_asteroid = pictures.asteroid;
+  game_pictures.img_frag = pictures.frag;
+  game_pictures.img_ufo = pictures.saucer;
 
-  for (auto* sound :
-       {&snd_shoot, &snd_astrohit, &snd_stage, &snd_bonus, &snd_cloak, &snd_thrust, &snd_ufoloop})
+  for (auto* sound : {&game_sounds.snd_shoot, &game_sounds.snd_astrohit, &game_sounds.snd_stage,
+                      &game_sounds.snd_bonus, &game_sounds.snd_cloak, &game_sounds.snd_thrust,
+                      &game_sounds.snd_ufoloop})
     *sound = std::make_shared<CountingSound>();
-  music_channel = std::make_shared<CountingChannel>();
-  effects_channel = std::make_shared<CountingChannel>();
+  game_sounds.music_channel = std::make_shared<CountingChannel>();
+  game_sounds.effects_channel = std::make_shared<CountingChannel>();
 
   reset_globals();
   GameState = kStatePlaying;
@@ -63,7 +64,8 @@ void PlayfieldTest::SetUp() {
   world.ship_lost = false;
   world.astro_seen = world.wave_size = world.ufo_timer = 0;
   world.bonus = BonusText{};
-  world.shapes = {ShapeOfImage(*img_ship), ShapeOfImage(*img_asteroid), ShapeOfImage(*img_ufo)};
+  world.shapes = {ShapeOfImage(*game_pictures.img_ship), ShapeOfImage(*game_pictures.img_asteroid),
+                  ShapeOfImage(*game_pictures.img_ufo)};
   events.clear();
   SeedRandom(20261212);
   EnablePolledInput();

@@ -23,7 +23,7 @@ TEST_F(PlayTest, ClearingLevel1Pays500AndBringsTwoLargeAsteroidsInTheSameFrame) 
   EXPECT_EQ("Bonus: 500", world.bonus.text);
   EXPECT_EQ(2, world.player.level);
   EXPECT_EQ(2, world.wave_size);
-  EXPECT_EQ(1, cues(snd_stage));
+  EXPECT_EQ(1, cues(game_sounds.snd_stage));
   ASSERT_EQ(2, world.astros.Count());
   for (const auto& a : world.astros) {
     EXPECT_EQ(-40.0f, a->y);  // made after the pass: not moved yet
@@ -108,25 +108,25 @@ TEST_F(PlayTest, BestScoreFanfarePlaysOncePerGame) {
   add_astro(600.0f, 460.0f, 0.4f);
   world.player.score = 100;
   play_frame();
-  EXPECT_EQ(0, cues(snd_bonus));
+  EXPECT_EQ(0, cues(game_sounds.snd_bonus));
   EXPECT_EQ(100, world.player.best_sc);
 
   world.player.score = 150;
   play_frame();
-  EXPECT_EQ(1, cues(snd_bonus));
+  EXPECT_EQ(1, cues(game_sounds.snd_bonus));
   EXPECT_EQ(150, world.player.best_sc);
   EXPECT_EQ(1, world.player.new_bs);
 
   world.player.score = 400;
   play_frame();
-  EXPECT_EQ(1, cues(snd_bonus));
+  EXPECT_EQ(1, cues(game_sounds.snd_bonus));
   EXPECT_EQ(400, world.player.best_sc);
 
   new_game(world);  // a new game may play it again
   world.ufo_timer = 100000;
   world.player.score = 401;
   play_frame();
-  EXPECT_EQ(2, cues(snd_bonus));
+  EXPECT_EQ(2, cues(game_sounds.snd_bonus));
 }
 
 TEST_F(PlayTest, AShotFiredThisFrameIsTestedBeforeItsFirstMove) {

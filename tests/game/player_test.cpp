@@ -19,8 +19,8 @@ TEST_F(PlayerTest, ThrustFromRestGainsANet0018PerFrameAndDragStopsTheShip) {
   EXPECT_NEAR(1.08f, world.player.speed, 1e-4f);
   EXPECT_EQ(0.0f, world.player.direction);
   EXPECT_EQ(320.0f, world.player.x);
-  EXPECT_LT(world.player.y, 220.0f - 30.0f);  // straight up
-  EXPECT_EQ(1, cues(snd_thrust));             // once, when thrust starts
+  EXPECT_LT(world.player.y, 220.0f - 30.0f);   // straight up
+  EXPECT_EQ(1, cues(game_sounds.snd_thrust));  // once, when thrust starts
   EXPECT_EQ(1, world.player.thrust_on);
 
   release(KEY_UP);
@@ -37,7 +37,7 @@ TEST_F(PlayerTest, ThrustFromRestGainsANet0018PerFrameAndDragStopsTheShip) {
 
   press(KEY_UP);  // a new thrust plays the sound again
   ship_frame();
-  EXPECT_EQ(2, cues(snd_thrust));
+  EXPECT_EQ(2, cues(game_sounds.snd_thrust));
 }
 
 TEST_F(PlayerTest, ThrustBrakesWhenTheNoseIsMoreThan45DegreesOffTheHeading) {
@@ -134,7 +134,7 @@ TEST_F(PlayerTest, OneShotPer11FramesAndAPressDuringTheWaitFiresWhenAllowed) {
   EXPECT_EQ(319.0f, shot->x);
   EXPECT_EQ(219.0f, shot->y);
   EXPECT_EQ(90.0f, shot->angle);
-  EXPECT_EQ(1, cues(snd_shoot));
+  EXPECT_EQ(1, cues(game_sounds.snd_shoot));
 
   world.shots.Clear();
   int fired_at = -1;
@@ -144,7 +144,7 @@ TEST_F(PlayerTest, OneShotPer11FramesAndAPressDuringTheWaitFiresWhenAllowed) {
     if (world.shots.Count() > 0) fired_at = frame;
   }
   EXPECT_EQ(11, fired_at);
-  EXPECT_EQ(2, cues(snd_shoot));
+  EXPECT_EQ(2, cues(game_sounds.snd_shoot));
 
   // Holding the key does not fire again.
   world.shots.Clear();
@@ -158,14 +158,14 @@ TEST_F(PlayerTest, CloakLasts200FramesWithASoundAtEachEnd) {
   int cloaked = 0;
   int ended_sound_at = -1;
   for (int frame = 0; frame < 205; ++frame) {
-    const int before = cues(snd_cloak);
+    const int before = cues(game_sounds.snd_cloak);
     ship_frame();
     if (world.player.cloak_ctr != 0) ++cloaked;
-    if (frame > 0 && cues(snd_cloak) > before) ended_sound_at = frame;
+    if (frame > 0 && cues(game_sounds.snd_cloak) > before) ended_sound_at = frame;
   }
   EXPECT_EQ(200, cloaked);
   EXPECT_EQ(199, ended_sound_at);  // the 200th cloaked frame
-  EXPECT_EQ(2, cues(snd_cloak));
+  EXPECT_EQ(2, cues(game_sounds.snd_cloak));
 
   // A press while cloaked waits for the cloak to end.
   tap(KEY_LALT);
@@ -187,8 +187,8 @@ TEST_F(PlayerTest, MenuKeyPausesAndSilencesAnActiveSaucer) {
       world.ufo_active = active;
       auto music = std::make_shared<CountingChannel>();
       auto loop = std::make_shared<CountingChannel>();
-      music_channel = music;
-      effects_channel = loop;
+      game_sounds.music_channel = music;
+      game_sounds.effects_channel = loop;
       tap(key);
       world.player.get_inputs(world, controls, events);
       hear_events();

@@ -22,12 +22,12 @@ class StarField : public ::testing::Test {
   void SetUp() override {
     reset_globals();
     star_list.Clear();
-    saved_star_ = img_star;
+    saved_star_ = game_pictures.img_star;
     saved_stereo_ = stereo;
   }
   void TearDown() override {
     star_list.Clear();
-    img_star = saved_star_;
+    game_pictures.img_star = saved_star_;
     stereo = saved_stereo_;
     reset_globals();
   }
@@ -61,7 +61,7 @@ TEST_F(StarField, MakesSeventyFiveStarsFromTwoDrawsEachFarthestFirst) {
 TEST_F(StarField, FlatStarIsOneCopyInTheCallersColourAtItsSizeScale) {
   REQUIRE_SCREEN();
   glasses_mode = 0;
-  img_star = stereo_test::SolidImage(28, 26);
+  game_pictures.img_star = stereo_test::SolidImage(28, 26);
   star_tag star;
   star.x = 100;
   star.y = 100;
@@ -85,7 +85,7 @@ TEST_F(StarField, FlatStarIsOneCopyInTheCallersColourAtItsSizeScale) {
 TEST_F(StarField, EachSizeStandsAtItsOwnDepth) {
   REQUIRE_SCREEN();
   glasses_mode = 1;
-  img_star = stereo_test::SolidImage(28, 26);
+  game_pictures.img_star = stereo_test::SolidImage(28, 26);
   stereo.slc(30, 0, 0, 0, 0, 40);
 
   struct Case {
@@ -118,7 +118,7 @@ TEST_F(StarField, EachSizeStandsAtItsOwnDepth) {
 TEST_F(StarField, UnknownSizeDrawsNothingButResetsTheScale) {
   REQUIRE_SCREEN();
   glasses_mode = 0;
-  img_star = stereo_test::SolidImage(28, 26);
+  game_pictures.img_star = stereo_test::SolidImage(28, 26);
   SetDrawScale(3, 3);
   star_tag star;
   star.x = 100;

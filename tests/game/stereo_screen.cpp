@@ -38,7 +38,8 @@ bool OpenScreenWithGamePictures() {
 }
 
 bool GamePicturesLoaded() {
-  return img_background && img_star && img_moon && img_planet && img_title && img_ship;
+  return game_pictures.img_background && game_pictures.img_star && game_pictures.img_moon &&
+         game_pictures.img_planet && game_pictures.img_title && game_pictures.img_ship;
 }
 
 std::shared_ptr<TPixmap> GrabScreen() {

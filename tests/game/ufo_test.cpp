@@ -35,11 +35,11 @@ TEST_F(UfoTest, WarpInPicksASideAndHeightAndCrossesIn341Frames) {
     const float height = static_cast<float>(RandomRange(100, 380));
     SeedRandom(seed);
     world.ufo.shot_on = 1;  // the previous saucer's shot
-    const int loops = cues(snd_ufoloop);
+    const int loops = cues(game_sounds.snd_ufoloop);
     world.ufo.warp_in(world, events);
     EXPECT_EQ(1, world.ufo_active);
     EXPECT_EQ(0, world.ufo.shot_on);
-    EXPECT_EQ(loops + 1, cues(snd_ufoloop));
+    EXPECT_EQ(loops + 1, cues(game_sounds.snd_ufoloop));
     EXPECT_EQ(from_left ? -20.0f : 660.0f, world.ufo.x);
     EXPECT_EQ(from_left ? 90.0f : 270.0f, world.ufo.angle);
     EXPECT_EQ(height, world.ufo.y);
@@ -54,7 +54,7 @@ TEST_F(UfoTest, WarpInPicksASideAndHeightAndCrossesIn341Frames) {
     }
     EXPECT_EQ(341, frames);
     EXPECT_EQ(from_left ? 662.0f : -22.0f, world.ufo.x);
-    EXPECT_EQ(1, stops(effects_channel));  // its loop sound, stopped once
+    EXPECT_EQ(1, stops(game_sounds.effects_channel));  // its loop sound, stopped once
   }
 }
 
@@ -113,13 +113,13 @@ TEST_F(UfoTest, EveryShotInTheBoxScoresLevelTimes200) {
     world.player.level = c.level;
     place(298.0f, 200.0f);
     for (int i = 0; i < c.shots; ++i) add_shot(300.0f + i, 201.0f);
-    const int before = stops(effects_channel);
+    const int before = stops(game_sounds.effects_channel);
     world.ufo.update(world, events);
     EXPECT_EQ(c.score, world.player.score);
     EXPECT_EQ(0, world.ufo_active);
     EXPECT_TRUE(world.shots.IsEmpty());
     EXPECT_EQ(4 * c.shots, world.particles.Count());
-    EXPECT_EQ(before + c.shots, stops(effects_channel));
+    EXPECT_EQ(before + c.shots, stops(game_sounds.effects_channel));
   }
 }
 
@@ -133,7 +133,7 @@ TEST_F(UfoTest, TouchingTheShipKillsItWithoutPointsAndLeavesALastShot) {
   EXPECT_EQ(0, world.ufo_active);
   EXPECT_EQ(0, world.player.score);
   EXPECT_EQ(8, world.particles.Count());
-  EXPECT_EQ(1, stops(effects_channel));
+  EXPECT_EQ(1, stops(game_sounds.effects_channel));
   // The update that ended the saucer still fired.
   EXPECT_EQ(1, world.ufo.shot_on);
   EXPECT_EQ(300.0f, world.ufo.shot_x);

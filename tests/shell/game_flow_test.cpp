@@ -137,12 +137,12 @@ TEST_F(ShellTest, PauseResumeAndQuitTheCurrentGame) {
 
   // A saucer was on the field: resuming restarts its loop on a new channel.
   game_world.ufo_active = 1;
-  const auto old_loop = effects_channel;
+  const auto old_loop = game_sounds.effects_channel;
   AtFrame(NextFrame(), [] { Key(KEY_SPACE); });
   PassesUntil([] { return GameState == kStatePlaying; }, 5);
   EXPECT_EQ(GameState, kStatePlaying);
   EXPECT_EQ(game_paused, 0);
-  EXPECT_NE(effects_channel, old_loop);
+  EXPECT_NE(game_sounds.effects_channel, old_loop);
   game_world.ufo_active = 0;
 
   AtFrame(NextFrame(), [] { Key(KEY_ESCAPE); });
