@@ -22,7 +22,7 @@ fi
 # scripts/windows_deps.sh and the Windows build under test.sh windows.
 if [ "${1:-}" = windows ]; then
   packages+=(mingw-w64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
-             binutils-mingw-w64-x86-64 wine wine64 dpkg-dev zip)
+             binutils-mingw-w64-x86-64 wine wine64 dpkg-dev zip nsis)
 fi
 
 missing=()
