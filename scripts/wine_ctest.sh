@@ -42,5 +42,8 @@ for _ in $(seq 100); do
   desktop_running && break
   sleep 0.1
 done
-jobs=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 "$@"
+# One test at a time: every test's window is on the one X display, with one
+# pointer and one keyboard focus. Another test's window opening over the
+# game's, or its pointer warp, reached the game as input (an idle wait
+# ended, a held key let go, the menu pointer moved).
+ctest --test-dir "$build" --output-on-failure -j 1 --timeout 300 "$@"
