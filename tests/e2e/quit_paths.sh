@@ -8,22 +8,7 @@
 #   quit_paths.sh MODE <quasarok> <focus_thief>
 set -u
 mode=$1 game=$2 thief=$3
-work=$(mktemp -d)
-xpid="" gpid="" tpid=""
-cleanup() {
-  for p in $tpid $gpid $xpid; do kill -KILL "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/  game: /' "$work/err"; exit 1; }
-
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-wait_for() {
-  local i
-  for ((i = 0; i < $2; i++)); do eval "$1" && return 0; sleep 0.1; done
-  return 1
-}
+. "$(dirname "$0")/x11_session.sh"
 
 cp "$game" "$work/quasarok"
 mkdir "$work/data"

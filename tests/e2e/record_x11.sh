@@ -7,22 +7,7 @@
 #   record_x11.sh <quasarok>
 set -u
 game=$1
-work=$(mktemp -d)
-xpid="" gpid=""
-cleanup() {
-  for p in $gpid $xpid; do kill -KILL "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/  game: /' "$work/err"; exit 1; }
-
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-wait_for() {
-  local i
-  for ((i = 0; i < $2; i++)); do eval "$1" && return 0; sleep 0.1; done
-  return 1
-}
+. "$(dirname "$0")/x11_session.sh"
 
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup.sh installs it)"
 cp "$game" "$work/quasarok"
