@@ -18,9 +18,12 @@ command -v makensis >/dev/null || fail "makensis is missing (scripts/setup.sh wi
 (cd "$build" && cpack -G NSIS64 -B "$scratch" >/dev/null)
 installer="$scratch/quasarok-3d-$version-windows-x64.exe"
 [ -f "$installer" ] || fail "cpack made no $installer"
+# What an earlier run cut short left behind: files, and the entry that
+# would send the installer to an uninstaller no longer there.
 rm -rf "$dir" "$menu"
+"$run" reg delete "$key" /f >/dev/null 2>&1 || true
 
-"$run" "$installer" /S
+"$run" "$installer" /S || fail "the installer ended with status $?"
 for f in quasarok.exe data/t_track.ogg data/demos/bonus.qkr README.txt LICENSE.txt \
          THIRD-PARTY-NOTICES.txt Uninstall.exe; do
   [ -f "$dir/$f" ] || fail "not installed: $f"
@@ -31,7 +34,7 @@ out=$("$run" "$dir/quasarok.exe" --version | tr -d '\r')
 [ "$out" = "quasarok $version" ] || fail "the installed game says '$out'"
 
 # The uninstaller runs from a copy of itself and returns at once.
-"$run" "$dir/Uninstall.exe" /S
+"$run" "$dir/Uninstall.exe" /S || fail "the uninstaller ended with status $?"
 for _ in $(seq 300); do  # only a hang guard
   [ -e "$dir" ] || break
   sleep 0.1
