@@ -72,15 +72,6 @@ void DrawScene(int step, const std::string& text = "Score 1200") {
   SetBlend(BLEND_MASK);
 }
 
-// The picture one present hands to the window system.
-std::shared_ptr<TPixmap> Present() {
-  CapturePresents(true);
-  Flip(0);
-  auto picture = LastPresentCapture();
-  CapturePresents(false);
-  return picture;
-}
-
 bool SamePicture(const TPixmap& a, const TPixmap& b) {
   if (a.width != b.width || a.height != b.height) return false;
   for (int y = 0; y < a.height; ++y)

@@ -15,15 +15,6 @@ const TGLContextRecord& Record() {
   return *std::dynamic_pointer_cast<TGLGraphics>(draw->_graphics)->_context;
 }
 
-// The picture handed to the window system by one present.
-std::shared_ptr<TPixmap> Present() {
-  CapturePresents(true);
-  Flip(0);
-  auto picture = LastPresentCapture();
-  CapturePresents(false);
-  return picture;
-}
-
 Rgb At(const std::shared_ptr<TPixmap>& p, int x, int y) {
   const uint32_t argb = p->ReadPixel(x, y);
   return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255),

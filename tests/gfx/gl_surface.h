@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "gfx/draw2d.h"
+#include "gfx/gl/gl_graphics_driver.h"
 #include "gfx/gl/gl_draw2d_driver.h"
 #include "gfx/graphics.h"
 #include "gfx/pixmap.h"
@@ -25,6 +26,15 @@ inline Rgb PixelAt(int x, int y) {
   const uint32_t argb = p->ReadPixel(0, 0);
   return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255),
           static_cast<int>(argb & 255)};
+}
+
+// The picture one present hands to the window system.
+inline std::shared_ptr<TPixmap> Present() {
+  CapturePresents(true);
+  Flip(0);
+  auto picture = LastPresentCapture();
+  CapturePresents(false);
+  return picture;
 }
 
 // Opens the GL surface once per process (windowed, no pacing) and puts the
